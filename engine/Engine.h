@@ -53,4 +53,11 @@ double ReadKeyLength(std::u16string_view text);
 // it, then every space (character 32) removed. Never empty; always ends in "!".
 std::u16string PrepareData(std::u16string_view text);
 
+// Text as the one-line input boxes hold it: every line break (CR LF, a lone
+// CR, a lone LF) and every tab becomes one space; nothing else changes. Text
+// pasted, dropped or read from a file goes through this before it is
+// analysed, so that what a box shows is what is analysed. Never throws but
+// std::bad_alloc.
+std::u16string OneLine(std::u16string_view text);
+
 }  // namespace Engine

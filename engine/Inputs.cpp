@@ -76,4 +76,17 @@ std::u16string PrepareData(std::u16string_view text)
     return prepared;
 }
 
+std::u16string OneLine(std::u16string_view text)
+{
+    std::u16string line;
+    line.reserve(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char16_t c = text[k];
+        if (c == u'\r' && k + 1 < text.size() && text[k + 1] == u'\n')
+            continue;  // CR LF is one break: its LF gives the space
+        line.push_back(c == u'\r' || c == u'\n' || c == u'\t' ? u' ' : c);
+    }
+    return line;
+}
+
 }  // namespace Engine

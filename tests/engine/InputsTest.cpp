@@ -53,3 +53,25 @@ TEST(PrepareData, AddsTheEndMarkerAndDropsOnlySpaces)
         EXPECT_EQ(Engine::PrepareData(c.text), c.expected);
     }
 }
+
+TEST(OneLine, TurnsEachLineBreakAndTabIntoOneSpace)
+{
+    struct Case {
+        std::u16string text, expected;
+    };
+    const Case cases[] = {
+        {u"ab\nab\nba\nba\nba", u"ab ab ba ba ba"},
+        {u"ab\r\nab\r\n", u"ab ab "},
+        {u"ab\rab", u"ab ab"},
+        {u"ab\n\rab", u"ab  ab"},  // LF then CR: two breaks
+        {u"ab\r\r\nab", u"ab  ab"},
+        {u"a\tb\t\tc", u"a b  c"},
+        {u"\r", u" "},
+        {u"", u""},
+        {u"a\u2028b\u000bc\u00a0d!", u"a\u2028b\u000bc\u00a0d!"},  // only CR, LF and tab change
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Testing::Printable(c.text));
+        EXPECT_EQ(Engine::OneLine(c.text), c.expected);
+    }
+}
