@@ -4,9 +4,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace Engine {
+
+// Where the exchange procedure leaves each entry, and how much work it makes:
+// for each position i, for each position j, exchange entries i and j when the
+// key of entry i is strictly less than that of entry j.
+struct Ordering {
+    std::vector<std::uint32_t> from;  // position k ends holding the entry that stood at from[k]
+    std::uint64_t exchanges = 0;      // how many exchanges the procedure makes
+};
+
+// The outcome of the exchange procedure on `keys` (keys[k] is the key of the
+// entry at position k), without making it. Throws only std::bad_alloc.
+Ordering OrderByExchanges(std::span<const std::uint64_t> keys);
 
 // Orders `list` exactly as the exchange procedure does: for each position i,
 // for each position j, exchange entries i and j when the key of entry i is

@@ -70,6 +70,13 @@ void ExpectSameAsLiteral(const std::vector<std::uint64_t>& keys, bool marks)
         for (std::size_t k = 0; k < keys.size(); ++k)
             expectedMarks.push_back(k);
     EXPECT_EQ(trace.marks, expectedMarks);
+
+    const Engine::Ordering ordering = Engine::OrderByExchanges(keys);
+    EXPECT_EQ(ordering.exchanges, expected.size());
+    std::vector<std::u16string> placed;
+    for (const std::uint32_t from : ordering.from)
+        placed.emplace_back(1, static_cast<char16_t>(u'A' + from));
+    EXPECT_EQ(placed, literal);
 }
 
 }  // namespace
