@@ -66,6 +66,29 @@ inline std::u16string DoubledCodes(std::size_t half, std::uint32_t seed = 1)
     return block + u' ' + block;
 }
 
+// `count` letters, each `a` or `b` at random, without spaces: at a key length
+// below one every letter starts candidates, and long stretches repeat.
+inline std::u16string RandomAB(std::size_t count, std::uint32_t seed = 1)
+{
+    std::mt19937 rng(seed);
+    std::u16string text;
+    text.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        text += Below(rng, 2) == 0 ? u'a' : u'b';
+    return text;
+}
+
+// `pattern` written again and again, cut at `count` characters: everything
+// repeats, but only a few distinct stretches of each length exist.
+inline std::u16string Repeated(std::u16string_view pattern, std::size_t count)
+{
+    std::u16string text;
+    text.reserve(count);
+    while (text.size() < count)
+        text += pattern.substr(0, count - text.size());
+    return text;
+}
+
 // The texts the window starts with.
 inline constexpr std::u16string_view StartingData = u"Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__";
 inline constexpr std::u16string_view StartingKeyLength = u"6";
