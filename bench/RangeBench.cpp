@@ -74,6 +74,15 @@ void BM_Range_Abcdefg(benchmark::State& state)
     Enter(state, Bench::Repeated(u"abcdefg", letters), u"1", letters);
 }
 
+// One code written `codes` times, key length 6: every stretch repeats, and
+// there is one distinct stretch of each length.
+void BM_Range_Same(benchmark::State& state)
+{
+    const auto codes = static_cast<std::size_t>(state.range(0));
+    Enter(state, Bench::Repeated(u"Bold__ ", codes * (Bench::CodeWidth + 1) - 1),
+          std::u16string(Bench::StartingKeyLength), codes);
+}
+
 // A one-line box as the analysis sees it, without a window.
 class PlainBox final : public Engine::TextBox {
 public:
@@ -133,6 +142,11 @@ BENCHMARK(BM_Range_Doubled)
     ->UseRealTime();
 BENCHMARK(BM_Range_AB)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Range_Abcdefg)->Arg(9000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Near the limits of what one run accepts: the slowest data we could build.
+BENCHMARK(BM_Range_Doubled)->Args({7900, 6})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Range_AB)->Arg(33000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Range_Same)->Arg(65535)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Refuse)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
