@@ -71,22 +71,24 @@ Shown WindowRun(const QString& data, const QString& keyLength)
 }
 
 // The sections of the text output, in their order; a list ends at an empty
-// line (no entry is empty), a text is the one line after its caption.
-Shown ReadText(const QByteArray& out)
+// line (no entry is empty), a text is the one line after its caption. What
+// does not read so is described in `problem`.
+Shown ReadText(const QByteArray& out, QString& problem)
 {
     QStringList lines = QString::fromUtf8(out).split(u'\n');
     if (lines.isEmpty() || !lines.last().isEmpty())
-        qFatal("the text output does not end in a line break");
-    lines.removeLast();
+        problem = QStringLiteral("the text output does not end in a line break");
+    else
+        lines.removeLast();
     qsizetype at = 0;
     const auto caption = [&](const char* expected) {
         if (at > 0) {
             if (at >= lines.size() || !lines[at].isEmpty())
-                qFatal("no empty line before \"%s\"", expected);
+                problem = QStringLiteral("no empty line before \"%1\"").arg(QLatin1String(expected));
             ++at;
         }
         if (at >= lines.size() || lines[at] != QLatin1String(expected))
-            qFatal("\"%s\" expected at line %lld", expected, static_cast<long long>(at + 1));
+            problem = QStringLiteral("\"%1\" expected at line %2").arg(QLatin1String(expected)).arg(at + 1);
         ++at;
     };
     const auto list = [&] {
@@ -96,8 +98,10 @@ Shown ReadText(const QByteArray& out)
         return entries;
     };
     const auto text = [&] {
-        if (at >= lines.size())
-            qFatal("a text is missing at the end");
+        if (at >= lines.size()) {
+            problem = QStringLiteral("a text is missing at the end");
+            return QString();
+        }
         return lines[at++];
     };
     Shown shown;
@@ -113,22 +117,21 @@ Shown ReadText(const QByteArray& out)
     shown.rkeys = text();
     caption("Correct keyword list -->");
     shown.kwds = list();
-    if (at != lines.size())
-        qFatal("%lld lines after the last list", static_cast<long long>(lines.size() - at));
+    if (at < lines.size())
+        problem = QStringLiteral("%1 lines after the last list").arg(lines.size() - at);
     return shown;
 }
 
-Shown ReadJson(const QByteArray& out)
+Shown ReadJson(const QByteArray& out, QString& problem)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(out, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        qFatal("not a JSON object: %s", qPrintable(error.errorString()));
+        problem = QStringLiteral("not a JSON object: ") + error.errorString();
     const QJsonObject object = document.object();
-    const QStringList keys{"patterns", "repeatingPatterns", "usefulPatterns", "exceptions", "returnKeys",
-                           "keywordList"};
-    if (object.keys().size() != keys.size())
-        qFatal("the object has %lld members", static_cast<long long>(object.keys().size()));
+    const QStringList keys{"exceptions", "keywordList", "patterns", "repeatingPatterns", "returnKeys", "usefulPatterns"};
+    if (object.keys() != keys)
+        problem = QStringLiteral("the object's members are ") + object.keys().join(u',');
     const auto list = [&](const char* key) {
         QStringList entries;
         for (const QJsonValue& value : object.value(QLatin1String(key)).toArray())
@@ -191,12 +194,17 @@ void CommandWindowTest::sameAsTheWindow()
     const Testing::Finished text = Testing::RunQuorrel(arguments, input);
     QCOMPARE(text.err, QByteArray());
     QCOMPARE(text.status, 0);
-    CompareShown(ReadText(text.out), WithWholeCharacters(window));
+    QString problem;
+    const Shown fromText = ReadText(text.out, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    CompareShown(fromText, WithWholeCharacters(window));
 
     const Testing::Finished json = Testing::RunQuorrel(arguments + QStringList{QStringLiteral("--json")}, input);
     QCOMPARE(json.err, QByteArray());
     QCOMPARE(json.status, 0);
-    CompareShown(ReadJson(json.out), window);
+    const Shown fromJson = ReadJson(json.out, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    CompareShown(fromJson, window);
 }
 
 QTEST_MAIN(CommandWindowTest)
