@@ -31,6 +31,19 @@ void Output::Write(std::string_view bytes)
     }
 }
 
+void Output::WriteAscii(std::u16string_view ascii)
+{
+    while (!ascii.empty()) {
+        if (buffer_.size() == capacity_)
+            Drain();
+        const std::size_t part = std::min(ascii.size(), capacity_ - buffer_.size());
+        const std::size_t at = buffer_.size();
+        buffer_.resize(at + part);
+        std::copy_n(ascii.begin(), part, buffer_.begin() + static_cast<std::ptrdiff_t>(at));
+        ascii.remove_prefix(part);
+    }
+}
+
 void Output::Flush()
 {
     Drain();

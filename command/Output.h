@@ -35,6 +35,8 @@ public:
         buffer_.push_back(c);
     }
     void Write(std::string_view bytes);
+    // Writes characters below 128, one byte each; the caller has checked.
+    void WriteAscii(std::u16string_view ascii);
 
     // Writes out everything buffered. Throws WriteFailed.
     void Flush();

@@ -102,34 +102,78 @@ std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes)
     return std::nullopt;
 }
 
+namespace {
+
+// The length of the run of characters that `text` begins with for which
+// `plain` holds.
+template <typename Plain>
+std::size_t Run(std::u16string_view text, Plain plain)
+{
+    std::size_t k = 0;
+    while (k < text.size() && plain(text[k]))
+        ++k;
+    return k;
+}
+
+bool IsAscii(char16_t c)
+{
+    return c < 0x80;
+}
+
+// Written in JSON as it stands.
+bool IsPlainJson(char16_t c)
+{
+    return c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\';
+}
+
+}  // namespace
+
 void WriteUtf8(Output& out, std::u16string_view text)
 {
-    ForEachCharacter(
-        text, [&](char32_t c) { PutCodePoint(out, c); }, [&](char16_t) { PutCodePoint(out, 0xFFFD); });
+    // Codes are mostly plain letters: those go in one copy per run. The other
+    // runs hold both halves of any pair.
+    while (!text.empty()) {
+        const std::size_t ascii = Run(text, IsAscii);
+        out.WriteAscii(text.substr(0, ascii));
+        text.remove_prefix(ascii);
+        const std::size_t other = Run(text, [](char16_t c) { return !IsAscii(c); });
+        ForEachCharacter(
+            text.substr(0, other), [&](char32_t c) { PutCodePoint(out, c); },
+            [&](char16_t) { PutCodePoint(out, 0xFFFD); });
+        text.remove_prefix(other);
+    }
 }
 
 void WriteJsonString(Output& out, std::u16string_view text)
 {
+    const auto character = [&](char32_t c) {
+        switch (c) {
+        case u'"': out.Write("\\\""); break;
+        case u'\\': out.Write("\\\\"); break;
+        case u'\b': out.Write("\\b"); break;
+        case u'\f': out.Write("\\f"); break;
+        case u'\n': out.Write("\\n"); break;
+        case u'\r': out.Write("\\r"); break;
+        case u'\t': out.Write("\\t"); break;
+        default:
+            if (c < 0x20)
+                PutEscape(out, static_cast<char16_t>(c));
+            else
+                PutCodePoint(out, c);
+        }
+    };
+    const auto lone = [&](char16_t unit) { PutEscape(out, unit); };
+
     out.Put('"');
-    ForEachCharacter(
-        text,
-        [&](char32_t c) {
-            switch (c) {
-            case u'"': out.Write("\\\""); break;
-            case u'\\': out.Write("\\\\"); break;
-            case u'\b': out.Write("\\b"); break;
-            case u'\f': out.Write("\\f"); break;
-            case u'\n': out.Write("\\n"); break;
-            case u'\r': out.Write("\\r"); break;
-            case u'\t': out.Write("\\t"); break;
-            default:
-                if (c < 0x20)
-                    PutEscape(out, static_cast<char16_t>(c));
-                else
-                    PutCodePoint(out, c);
-            }
-        },
-        [&](char16_t unit) { PutEscape(out, unit); });
+    // Letters and most signs go in one copy per run.
+    while (!text.empty()) {
+        const std::size_t plain = Run(text, IsPlainJson);
+        out.WriteAscii(text.substr(0, plain));
+        text.remove_prefix(plain);
+        const std::size_t other = Run(text, [](char16_t c) { return !IsPlainJson(c); });
+        ForEachCharacter(text.substr(0, other), character, lone);
+        text.remove_prefix(other);
+    }
     out.Put('"');
 }
 
