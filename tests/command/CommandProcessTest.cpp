@@ -33,6 +33,7 @@ private slots:
     void helpAndVersion();
     void refusals_data();
     void refusals();
+    void outOfMemory();
     void closedPipeEndsQuietly();
 
 private:
@@ -157,6 +158,18 @@ void CommandProcessTest::refusals()
     const QString line = QString::fromUtf8(run.err.chopped(1));
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(message)).match(line).hasMatch(),
              qPrintable(line));
+}
+
+// 9,000 codes are within the bound (40,504,500 candidates) but need some
+// 700 MB; with 500 MB of address space the run fails for want of memory.
+void CommandProcessTest::outOfMemory()
+{
+    const Testing::Finished run =
+        Testing::RunProgram(QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 500000 && exec "$0" -k 1)", QUORREL_PROGRAM},
+                            QByteArray("ab").repeated(4'500));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray("quorrel: there was not enough memory to finish the analysis\n"));
+    QCOMPARE(run.status, 1);
 }
 
 // 2,000 distinct codes: 2,001,000 candidates, gigabytes of text, of which
