@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdint>
+
 namespace {
 
 const QByteArray Data = "ab ab ba ba ba";
@@ -113,7 +115,13 @@ void CommandProcessTest::refusals_data()
 
     const auto exact = [](const QString& line) { return QRegularExpression::escape(line); };
     const QString missing = folder_.filePath(QStringLiteral("missing.txt"));
-    const QString tooLarge = QString::fromUtf8(Engine::TooLarge(10'001, 50'015'001, Engine::MaxCandidates).what());
+    // The fewest codes of one letter that give more candidates than a run lists.
+    std::uint64_t codes = 1;
+    while (codes * (codes + 1) / 2 <= Engine::MaxCandidates)
+        ++codes;
+    const QByteArray tooMany(static_cast<qsizetype>(codes), 'a');
+    const QString tooLarge =
+        QString::fromUtf8(Engine::TooLarge(codes, codes * (codes + 1) / 2, Engine::MaxCandidates).what());
 
     QTest::newRow("invalid UTF-8 on standard input")
         << QStringList{"-k", "2"} << QByteArray("ab \xFF ba") << 2
@@ -138,9 +146,9 @@ void CommandProcessTest::refusals_data()
                                     << exact("quorrel: Unknown option 'colour' (see quorrel --help)");
     QTest::newRow("two files") << QStringList{"-k", "2", "a", "b"} << Data << 2
                                << exact("quorrel: one data file at most, not 2 (see quorrel --help)");
-    QTest::newRow("too large") << QStringList{"-k", "1", "--patterns"} << QByteArray(10'001, 'a') << 1
+    QTest::newRow("too large") << QStringList{"-k", "1", "--patterns"} << tooMany << 1
                                << exact("quorrel: " + tooLarge);
-    QTest::newRow("too large, JSON") << QStringList{"-k", "1", "--json"} << QByteArray(10'001, 'a') << 1
+    QTest::newRow("too large, JSON") << QStringList{"-k", "1", "--json"} << tooMany << 1
                                      << exact("quorrel: " + tooLarge);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <unistd.h>
 
@@ -86,11 +87,15 @@ TEST(Report, ExactBytes)
 // Refused data writes nothing at all.
 TEST(Report, TooLargeWritesNothing)
 {
+    // The fewest codes of one letter that give more candidates than a run lists.
+    std::uint64_t codes = 1;
+    while (codes * (codes + 1) / 2 <= Engine::MaxCandidates)
+        ++codes;
+    const std::u16string data(codes, u'a');
     for (const Format format : {Format::Text, Format::Json}) {
         SCOPED_TRACE(format == Format::Text ? "text" : "json");
         Testing::Capture capture;
-        EXPECT_THROW(Command::Run(std::u16string(10'001, u'a'), u"1", format, Candidates::Write, capture.out),
-                     Engine::TooLarge);
+        EXPECT_THROW(Command::Run(data, u"1", format, Candidates::Write, capture.out), Engine::TooLarge);
         EXPECT_EQ(capture.Bytes(), "");
     }
 }
