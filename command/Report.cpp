@@ -2,8 +2,8 @@
 
 #include "Utf8.h"
 
-#include <string_view>
 #include <span>
+#include <string_view>
 #include <variant>
 
 namespace Command {
@@ -56,7 +56,7 @@ void WriteJsonSection(const Section& section, Output& out)
 
 }  // namespace
 
-void WriteResults(PlainControls& controls, Format format, Candidates candidates, Output& out)
+void WriteResults(const PlainControls& controls, Format format, Candidates candidates, Output& out)
 {
     const Section all[] = {
         {"Patterns:", "patterns", &controls.Patterns},

@@ -27,6 +27,6 @@ enum class Candidates { Leave, Write };
 // Entries are encoded straight into `out` one by one; no list is ever built
 // as one string. Writing stops early once the reader has gone. Throws what
 // Output throws.
-void WriteResults(PlainControls& controls, Format format, Candidates candidates, Output& out);
+void WriteResults(const PlainControls& controls, Format format, Candidates candidates, Output& out);
 
 }  // namespace Command
