@@ -123,7 +123,7 @@ void CheckLong(const Fuzz::Inputs& in)
 {
     // Without a log: an ordering of thousands of repeats logs millions of
     // exchanges, and the small cases already follow every operation.
-    RecordingControls engine(false);
+    RecordingControls engine(Testing::Logging::Off);
     engine.Run(in.data, in.keyLength);
     const Fuzz::Outcome quick = Fuzz::QuickAnalyze(in.data, in.keyLength);
     Title = "a long run, against the quick reference";
