@@ -50,10 +50,12 @@ void Subscription::Cancel() noexcept
         const auto at = std::find(observers.begin(), observers.end(), observer_);
         if (at != observers.end()) {
             // During a notification the loop still walks the vector: leave a gap.
-            if (hub_->notifying > 0)
+            if (hub_->notifying > 0) {
                 *at = nullptr;
-            else
+                hub_->gaps = true;
+            } else {
                 observers.erase(at);
+            }
         }
     }
     hub_.reset();
@@ -83,8 +85,10 @@ void ResultList::Notify(Call call) const
     for (std::size_t k = 0; k < hub.observers.size(); ++k)
         if (ResultListObserver* observer = hub.observers[k])
             call(*observer);
-    if (--hub.notifying == 0)
+    if (--hub.notifying == 0 && hub.gaps) {
         std::erase(hub.observers, nullptr);
+        hub.gaps = false;
+    }
 }
 
 std::uint32_t ResultList::TextIndex(const SharedText& text)

@@ -52,6 +52,7 @@ struct ObserverHub {
     ResultList* list = nullptr;  // nullptr once the list is gone
     std::vector<ResultListObserver*> observers;
     int notifying = 0;  // observers leaving during a notification leave a gap until it ends
+    bool gaps = false;
 };
 }  // namespace Detail
 
@@ -220,7 +221,7 @@ private:
     std::unordered_map<std::size_t, Entry> written_;  // candidates replaced by SetList
     std::vector<Entry, BulkAllocator<Entry>> entries_;
     std::optional<std::size_t> selected_;
-    std::shared_ptr<Detail::ObserverHub> hub_ = std::make_shared<Detail::ObserverHub>(Detail::ObserverHub{this, {}, 0});
+    std::shared_ptr<Detail::ObserverHub> hub_ = std::make_shared<Detail::ObserverHub>(Detail::ObserverHub{this, {}, 0, false});
 };
 
 }  // namespace Engine

@@ -232,3 +232,31 @@ TEST(AnalyzeExamples, SecondRunReplacesEveryList)
     EXPECT_EQ(RecordingControls::Entries(run.KWDS), Strings{u"ab"});
     EXPECT_TRUE(run.MirrorsMatch());
 }
+
+// Marking every candidate in turn is one range between two appends to
+// RpPatterns, however many candidates lie between: the log of Patterns' marks
+// grows with the repeating patterns, not with the candidates.
+TEST(AnalyzeExamples, CandidateMarksLogAsRanges)
+{
+    struct Case {
+        const char* name;
+        std::u16string data, key;
+    };
+    std::u16string equal, mixed;
+    for (int k = 0; k < 120; ++k) {
+        equal += u"ab ";
+        mixed += (k * 7) % 11 < 3 ? u"xy " : u"ab ";
+    }
+    const Case cases[] = {{"120 equal codes", equal, u"2"}, {"120 codes of two kinds", mixed, u"2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingControls run;
+        run.Run(c.data, c.key);
+        const std::size_t candidates = run.Patterns.ListCount();
+        ASSERT_EQ(candidates, 120u * 121u / 2u);
+        EXPECT_EQ(Marks(run.log, "Patterns"), Upto(candidates));
+        const std::size_t appends = Lines(run.log, "RpPatterns.AddItem ").size();
+        EXPECT_LE(Lines(run.log, "Patterns.Mark ").size(), appends + 1);
+        EXPECT_TRUE(run.MirrorsMatch());
+    }
+}
