@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ResultListModel.h"
+
 #include <QPointer>
 #include <QWidget>
 
 #include <chrono>
 #include <optional>
 #include <vector>
-
-#include "ResultListModel.h"
 
 // Decides when a run's requests to repaint reach the screen.
 //

@@ -3,7 +3,6 @@
 #include <ResultList.h>
 
 #include <QAbstractListModel>
-#include <QPointer>
 
 #include <cstddef>
 #include <cstdint>
