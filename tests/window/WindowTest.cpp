@@ -93,6 +93,13 @@ public:
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
     }
+    // The filter reads the window's members, which are gone by the time
+    // QWidget's destructor removes the window's children.
+    ~Opened() override
+    {
+        window.removeEventFilter(this);
+        window.Data->removeEventFilter(this);
+    }
 
     QWidget* Control(const QString& name) const { return window.findChild<QWidget*>(name); }
 
