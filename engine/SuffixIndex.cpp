@@ -7,6 +7,17 @@ namespace Engine {
 
 SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
 {
+    Build(text);
+}
+
+SuffixIndex::SuffixIndex(std::span<const std::uint32_t> symbols)
+{
+    Build(symbols);
+}
+
+template <typename Sequence>
+void SuffixIndex::Build(const Sequence& text)
+{
     const std::size_t n = text.size();
     order_.resize(n);
     rank_.resize(n);
@@ -80,6 +91,8 @@ SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
 
 std::size_t SuffixIndex::Find(std::u16string_view pattern) const
 {
+    if (text_.size() != order_.size())
+        return npos;  // an index over symbols, not over this text
     // Suffixes that begin with `pattern` form one block of the order.
     auto prefixOf = [&](std::uint32_t start) { return text_.substr(start, pattern.size()); };
     const auto first = std::partition_point(order_.begin(), order_.end(),
