@@ -3,9 +3,11 @@
 
 #include "Data.h"
 
+#include <CandidateGrid.h>
 #include <ExchangeOrder.h>
 #include <RecordingControls.h>
 #include <Reference.h>
+#include <RepeatSearch.h>
 
 #include <benchmark/benchmark.h>
 
@@ -136,8 +138,27 @@ void BM_OrderByExchanges(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * entries));
 }
 
+// The repeat search alone on state.range(0) random codes: the grid, the
+// bounds from suffix order and the count of repeating patterns, which is what
+// a run does before it decides to go on.
+void BM_RepeatSearch_Random(benchmark::State& state)
+{
+    const auto codes = static_cast<std::size_t>(state.range(0));
+    const std::u16string prepared = Engine::PrepareData(Bench::RandomCodes(codes));
+    const double K = static_cast<double>(Bench::CodeWidth);
+    std::uint64_t repeats = 0;
+    for (auto _ : state) {
+        const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), K);
+        const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(prepared, grid, K);
+        repeats = Engine::RepeatingCandidates(grid, bounds).Count();
+    }
+    state.counters["codes"] = static_cast<double>(codes);
+    state.counters["repeats"] = static_cast<double>(repeats);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Reference_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();
