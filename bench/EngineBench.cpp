@@ -149,7 +149,7 @@ void BM_RepeatSearch_Random(benchmark::State& state)
     std::uint64_t repeats = 0;
     for (auto _ : state) {
         const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), K);
-        const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(prepared, grid, K);
+        const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(prepared, grid, K, nullptr);
         repeats = Engine::RepeatingCandidates(grid, bounds).Count();
     }
     state.counters["codes"] = static_cast<double>(codes);

@@ -263,7 +263,12 @@ void Analyze(const Controls& c)
     const CandidateGrid grid = MakeCandidateGrid(prepared->size(), K);
     if (grid.total > MaxCandidates)
         throw TooLarge(grid.codes, grid.total, MaxCandidates);
-    const RepeatBounds bounds = FindRepeatBounds(*prepared, grid, K);
+    // Starts at uneven distances are compared by characters; masking needs
+    // the same index later, so it is built once.
+    std::unique_ptr<SuffixIndex> index;
+    if (!grid.whole && grid.total > 0)
+        index = std::make_unique<SuffixIndex>(*prepared);
+    const RepeatBounds bounds = FindRepeatBounds(*prepared, grid, K, index.get());
     const RepeatingCandidates repeating(grid, bounds);
     const std::uint64_t repeats = repeating.Count();
     if (const std::uint64_t bytes = KeptBytes(characters, grid.codes, grid.total, repeats); bytes > MaxKeptBytes)
@@ -274,7 +279,7 @@ void Analyze(const Controls& c)
     ListRepeats(c, grid, repeating);
     OrderByLength(c.RpPatterns);
 
-    Masking masking(*prepared);
+    Masking masking(*prepared, std::move(index));
     const auto returnKeys = std::make_shared<const std::u16string>(MaskAll(c, masking));
     ListKeywords(c, returnKeys, K, masking);
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <limits>
 #include <numeric>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
@@ -47,10 +48,9 @@ SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::siz
 
 // Any other key length: starts lie at uneven distances (two may even round to
 // the same position), so rank the suffixes of the characters.
-SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid)
+SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid, const SuffixIndex& index)
 {
     const std::size_t n = grid.starts.size();
-    const SuffixIndex index(prepared);
     SuffixOrder order;
     order.byRank.resize(n);
     std::iota(order.byRank.begin(), order.byRank.end(), 0u);
@@ -208,13 +208,16 @@ private:
 
 }  // namespace
 
-RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength)
+RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                              const SuffixIndex* characters)
 {
     const std::size_t n = grid.starts.size();
     if (n == 0)
         return {};
+    if (!grid.whole && (characters == nullptr || characters->Size() != prepared.size()))
+        throw std::invalid_argument("a key length that is not whole needs the suffix index of the data");
     const SuffixOrder order = grid.whole ? OrderOverCodes(prepared, n, static_cast<std::size_t>(keyLength))
-                                         : OrderOverCharacters(prepared, grid);
+                                         : OrderOverCharacters(prepared, grid, *characters);
     const BoundSearch search(order, grid);
     return {search.Bounds(BoundSearch::Side::Before), search.Bounds(BoundSearch::Side::After)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandidateGrid.h"
+#include "SuffixIndex.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,9 +25,12 @@ struct RepeatBounds {
 // The bounds of every start of `grid` over the prepared data it was made for.
 // Ranks the starts by suffix (code ids for a whole key length, characters
 // otherwise) and reads each bound from the starts nearest in that order:
-// O(n log n · log L) for n starts and L characters, memory O(n) for a whole
-// key length and O(L) otherwise. Throws only std::bad_alloc.
-RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength);
+// O(n log n · log L) for n starts and L characters. A whole key length needs
+// O(n) memory; any other needs `characters`, a suffix index of `prepared`
+// (the caller's, so that masking can use it afterwards), and throws
+// std::invalid_argument without it. Otherwise throws only std::bad_alloc.
+RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                              const SuffixIndex* characters);
 
 // The repeating candidates of a grid: the first of two or more equal ones in
 // the candidate list. At start i those are the lengths above before[i] and up

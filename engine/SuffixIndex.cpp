@@ -26,11 +26,21 @@ void SuffixIndex::Build(const Sequence& text)
         return;
 
     // Prefix doubling with counting sorts: O(n log n). The first round sorts
-    // by character with a comparison sort, as 65,536 buckets would cost more
-    // than the sort on the texts of a few thousand characters that runs meet.
+    // by symbol: with a comparison sort on short texts, where a bucket per
+    // symbol would cost more than the sort, else with buckets.
     std::vector<std::uint32_t> cls(n), next(n), count(n + 1);
-    std::iota(order_.begin(), order_.end(), 0u);
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return text[a] < text[b]; });
+    const std::size_t symbols = static_cast<std::size_t>(*std::max_element(text.begin(), text.end())) + 1;
+    if (symbols > 4 * n) {
+        std::iota(order_.begin(), order_.end(), 0u);
+        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return text[a] < text[b]; });
+    } else {
+        std::vector<std::uint32_t> bucket(symbols + 1, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            ++bucket[static_cast<std::size_t>(text[i]) + 1];
+        std::partial_sum(bucket.begin(), bucket.end(), bucket.begin());
+        for (std::size_t i = 0; i < n; ++i)
+            order_[bucket[static_cast<std::size_t>(text[i])]++] = static_cast<std::uint32_t>(i);
+    }
     std::uint32_t classes = 1;
     cls[order_[0]] = 0;
     for (std::size_t k = 1; k < n; ++k) {

@@ -119,7 +119,8 @@ void ExpectSameAsPairwise(const Case& c)
     SCOPED_TRACE(Printable(c.prepared) + " / K " + std::to_string(c.K));
     const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(c.prepared.size(), c.K);
     const Engine::RepeatBounds expected = Pairwise(c.prepared, grid, c.K);
-    const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(c.prepared, grid, c.K);
+    const Engine::SuffixIndex index(c.prepared);
+    const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(c.prepared, grid, c.K, &index);
     ASSERT_EQ(bounds.before, expected.before);
     ASSERT_EQ(bounds.after, expected.after);
     if (grid.total <= 20'000)
