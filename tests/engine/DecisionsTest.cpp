@@ -4,8 +4,11 @@
 #include "RecordingControls.h"
 #include "Reference.h"
 
+#include <CandidateGrid.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -146,6 +149,32 @@ TEST(Decisions, DataBeyondTheLimitStopsBeforeChangingAnything)
         EXPECT_EQ(RecordingControls::Entries(run.KWDS), keywords);
         EXPECT_EQ(run.Excep.text, exceptions);
         EXPECT_EQ(run.Data.text, c.data);
+    }
+}
+
+TEST(Decisions, KeyLengthsNotWholeAreCountedExactlyNearTheBound)
+{
+    // Just over 65,535 codes of a key length that is not whole: the real
+    // counters decide the candidates, so the refusal names the grid's count.
+    for (const std::u16string key : {u"1.5", u"2.5", u"0.7", u"0.51"}) {
+        SCOPED_TRACE(Printable(key));
+        const double K = Engine::ReadKeyLength(key);
+        const auto length = static_cast<std::size_t>(std::ceil(65'536 * K)) + 1;  // with the "!"
+        const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(length, K);
+        ASSERT_GE(grid.codes, 65'536u);
+        ASSERT_LE(grid.codes, 65'537u);
+        RecordingControls run;
+        run.Data.text = std::u16string(length - 1, u'c');
+        run.KWL.text = key;
+        try {
+            Engine::Analyze(run.controls());
+            ADD_FAILURE() << "the run should have stopped";
+        } catch (const Engine::TooLarge& error) {
+            EXPECT_EQ(error.codes, grid.codes);
+            EXPECT_EQ(error.candidates, grid.total);
+            EXPECT_GT(error.candidates, Engine::MaxCandidates);
+        }
+        EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
     }
 }
 
