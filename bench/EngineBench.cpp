@@ -156,8 +156,29 @@ void BM_RepeatSearch_Random(benchmark::State& state)
     state.counters["repeats"] = static_cast<double>(repeats);
 }
 
+// Data far beyond what one run keeps: 50 million characters of long codes
+// (few candidates), refused from their count alone. The controls hand out a
+// copy of the text each time, as a window's do.
+void BM_Analyze_Refused(benchmark::State& state)
+{
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    Testing::RecordingControls run(false);
+    run.Data.text = std::u16string(characters, u'a');
+    run.KWL.text = u"1000";
+    for (auto _ : state) {
+        try {
+            Engine::Analyze(run.controls());
+            state.SkipWithError("the data was analysed");
+        } catch (const Engine::TooMuchToKeep& refused) {
+            benchmark::DoNotOptimize(refused.bytes);
+        }
+    }
+    state.counters["characters"] = static_cast<double>(characters);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -67,7 +67,7 @@ inline constexpr std::uint64_t MaxCandidates = 2'147'483'647;
 // What one run may keep while it lasts, in bytes, estimated from the number of
 // characters, codes and repeating patterns (see KeptBytes). Chosen so that the
 // slowest data within it still runs in a few seconds.
-inline constexpr std::uint64_t MaxKeptBytes = 1'500'000'000;
+inline constexpr std::uint64_t MaxKeptBytes = 400'000'000;
 
 // The estimate Analyze compares with MaxKeptBytes: each character of the data
 // costs its prepared copy, the masking work string, star counts and suffix
