@@ -229,3 +229,42 @@ TEST(SuffixIndex, OverSymbolsRanksLikeTheSameText)
     }
     EXPECT_EQ(bySymbol.Find(u"cb"), Engine::SuffixIndex::npos);
 }
+
+TEST(SuffixIndex, OrdersSuffixesAsComparingThemDoes)
+{
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::size_t letters;
+        std::size_t period;  // 0: none
+    };
+    const Case cases[] = {
+        {"empty", 0, 1, 0},         {"one", 1, 1, 0},           {"short", 9, 2, 0},
+        {"one letter", 3000, 1, 0}, {"two letters", 3000, 2, 0}, {"wide letters", 2000, 40'000, 0},
+        {"period 7", 2500, 3, 7},   {"period 1000", 4000, 5, 1000},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text, pattern;
+        for (std::size_t k = 0; k < c.period; ++k)
+            pattern += static_cast<char16_t>(u'a' + random() % c.letters);
+        for (std::size_t k = 0; k < c.size; ++k)
+            text += c.period > 0 && random() % 100 != 0 ? pattern[k % c.period]
+                                                        : static_cast<char16_t>(u'a' + random() % c.letters);
+        std::vector<std::size_t> expected(text.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        const std::u16string_view view = text;
+        std::sort(expected.begin(), expected.end(),
+                  [&](std::size_t a, std::size_t b) { return view.substr(a) < view.substr(b); });
+        const Engine::SuffixIndex index(text);
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            ASSERT_EQ(index.RankOf(expected[k]), k);
+            if (k > 0) {
+                const auto x = view.substr(expected[k - 1]), y = view.substr(expected[k]);
+                const auto common = std::mismatch(x.begin(), x.end(), y.begin(), y.end()).first - x.begin();
+                ASSERT_EQ(index.CommonWithPrevious(k), static_cast<std::size_t>(common));
+            }
+        }
+    }
+}
