@@ -215,17 +215,17 @@ TooMuchToKeep::TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std:
 std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates,
                         std::uint64_t repeats)
 {
-    // Per character: prepared copy 2, masking work string 2, star counts 8,
-    // suffix index 12 plus 16 while it is built, and the repeat search's own
-    // index over characters when the key length is not whole (built and
-    // dropped before masking builds its own).
+    // Per character: the prepared copy 2, the masking work string 2 and its
+    // star counts 8, the suffix index 12 and about 16 more while it is built.
     constexpr std::uint64_t perCharacter = 40;
-    // Per code: its id, grid entries, suffix order, rank, bounds, search trees.
-    constexpr std::uint64_t perCode = 96;
+    // Per code: its id, grid entries, suffix order and index, the range
+    // minima (4 bytes per level), search tree and bounds.
+    constexpr std::uint64_t perCode = 200;
     // Per candidate: its entry in Patterns.
     constexpr std::uint64_t perCandidate = 12;
-    // Per repeating pattern: entries in RpPatterns and Use, the keys that order them.
-    constexpr std::uint64_t perRepeat = 48;
+    // Per repeating pattern: its entry in RpPatterns, the lengths that order
+    // it and the ordering's own arrays, then its entry in Use.
+    constexpr std::uint64_t perRepeat = 64;
     const std::uint64_t terms[][2] = {
         {characters, perCharacter}, {codes, perCode}, {candidates, perCandidate}, {repeats, perRepeat}};
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
