@@ -18,15 +18,17 @@ namespace Engine {
 // `RpPatterns` by length, masks the prepared data with them in that order,
 // lists the patterns that still masked something in `Use`, cuts their join into
 // codes in `KWDS` ordered by first position in the prepared data, and finally
-// writes the masked data to `Excep` and the join to `RKeys`. Every mark,
-// repaint and exchange is the one the step-by-step procedure makes, in the
-// same order. A key length of 0.5 or less finds no candidate. Before it changes
-// any control it counts what the run would list and keep, and throws TooLarge
-// when the candidates exceed MaxCandidates (counted from the data's length
-// alone, before anything of the data's size is allocated) and TooMuchToKeep
-// when the characters, codes and repeating patterns would need more than
-// MaxKeptBytes. Whatever else escapes (std::bad_alloc) leaves the controls as
-// far as the run had written them.
+// writes the masked data to `Excep` and the join to `RKeys`. Every append,
+// mark and repaint is the one the step-by-step procedure makes, in the same
+// order, except that an ordering reaches its list as one step: its pass marks
+// as one range, then one Reorder carrying the procedure's exchange count
+// (each exchange two writes and a repaint). A key length of 0.5 or less finds
+// no candidate. Before it changes any control it counts what the run would
+// list and keep, and throws TooLarge when the candidates exceed MaxCandidates
+// (counted from the data's length alone, before anything of the data's size
+// is allocated) and TooMuchToKeep when the characters, codes and repeating
+// patterns would need more than MaxKeptBytes. Whatever else escapes
+// (std::bad_alloc) leaves the controls as far as the run had written them.
 void Analyze(const Controls& controls);
 
 // Thrown by Analyze, before it changes any control, when the data would give
