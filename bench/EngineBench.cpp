@@ -163,7 +163,7 @@ void BM_RepeatSearch_Random(benchmark::State& state)
 void BM_Analyze_Refused(benchmark::State& state)
 {
     const auto characters = static_cast<std::size_t>(state.range(0));
-    Testing::RecordingControls run(false);
+    Testing::RecordingControls run(Testing::Logging::Off);
     run.Data.text = std::u16string(characters, u'a');
     run.KWL.text = u"1000";
     for (auto _ : state) {

@@ -105,14 +105,6 @@ void ListCandidates(const Controls& c, const SharedText& prepared, const Candida
     c.Patterns.Refresh();
 }
 
-// Marks the candidates first..last of Patterns in turn, as the repeat search
-// does while it compares them.
-void MarkThrough(ResultList& list, std::size_t first, std::size_t last)
-{
-    for (std::size_t position = first; position <= last; ++position)
-        list.Selected(position);
-}
-
 // The repeat search marks every candidate in turn and lists a candidate when
 // it is the first of two or more equal ones. The repeating candidates come
 // start by start from the bounds, so the work follows the repeats, not the
@@ -125,7 +117,7 @@ void ListRepeats(const Controls& c, const CandidateGrid& grid, const RepeatingCa
     for (std::size_t i = 0; i < grid.starts.size(); ++i) {
         repeating.ForEach(i, [&](std::size_t j) {
             const std::size_t position = startsAt + j;
-            MarkThrough(c.Patterns, marked, position);
+            c.Patterns.MarkEach(marked, position);
             marked = position + 1;
             c.RpPatterns.AddItem(c.Patterns, position);
             c.RpPatterns.Refresh();
@@ -134,7 +126,7 @@ void ListRepeats(const Controls& c, const CandidateGrid& grid, const RepeatingCa
         startsAt += grid.counts[i];
     }
     if (marked < grid.total)
-        MarkThrough(c.Patterns, marked, grid.total - 1);
+        c.Patterns.MarkEach(marked, grid.total - 1);
 }
 
 void OrderByLength(ResultList& list)
@@ -212,8 +204,7 @@ TooMuchToKeep::TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std:
 {
 }
 
-std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates,
-                        std::uint64_t repeats)
+std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint64_t repeats)
 {
     // Per character: the prepared copy 2, the masking work string 2 and its
     // star counts 8, the suffix index 12 and about 16 more while it is built.
@@ -221,13 +212,11 @@ std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint
     // Per code: its id, grid entries, suffix order and index, the range
     // minima (4 bytes per level), search tree and bounds.
     constexpr std::uint64_t perCode = 200;
-    // Per candidate: its entry in Patterns.
-    constexpr std::uint64_t perCandidate = 12;
     // Per repeating pattern: its entry in RpPatterns, the lengths that order
     // it and the ordering's own arrays, then its entry in Use.
     constexpr std::uint64_t perRepeat = 64;
     const std::uint64_t terms[][2] = {
-        {characters, perCharacter}, {codes, perCode}, {candidates, perCandidate}, {repeats, perRepeat}};
+        {characters, perCharacter}, {codes, perCode}, {repeats, perRepeat}};
     constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t total = 0;
     for (const auto& [count, each] : terms) {
@@ -256,7 +245,7 @@ void Analyze(const Controls& c)
     // the grid's exact count below.
     if (extent.candidates > MaxCandidates && (std::floor(K) == K || extent.codes > CodesWithinBound() + 2))
         throw TooLarge(extent.codes, extent.candidates, MaxCandidates);
-    if (const std::uint64_t bytes = KeptBytes(characters, extent.codes, 0, 0); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = KeptBytes(characters, extent.codes, 0); bytes > MaxKeptBytes)
         throw TooMuchToKeep(characters, extent.codes, extent.candidates, false, 0, bytes, MaxKeptBytes);
 
     const auto prepared = std::make_shared<const std::u16string>(PrepareData(dataText));
@@ -271,7 +260,7 @@ void Analyze(const Controls& c)
     const RepeatBounds bounds = FindRepeatBounds(*prepared, grid, K, index.get());
     const RepeatingCandidates repeating(grid, bounds);
     const std::uint64_t repeats = repeating.Count();
-    if (const std::uint64_t bytes = KeptBytes(characters, grid.codes, grid.total, repeats); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = KeptBytes(characters, grid.codes, repeats); bytes > MaxKeptBytes)
         throw TooMuchToKeep(characters, grid.codes, grid.total, true, repeats, bytes, MaxKeptBytes);
 
     c.Data.Refresh();

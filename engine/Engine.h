@@ -73,12 +73,12 @@ inline constexpr std::uint64_t MaxKeptBytes = 400'000'000;
 
 // The estimate Analyze compares with MaxKeptBytes: each character of the data
 // costs its prepared copy, the masking work string, star counts and suffix
-// index (with the index's building space); each code its ids and ranks in the
-// repeat search; each candidate its entry in Patterns; each repeating pattern
-// its entries in RpPatterns and Use and the keys that order them. Saturates
-// instead of overflowing. Never throws.
-std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates,
-                        std::uint64_t repeats);
+// index (with the index's building space); each code its id, ranks and
+// search structures in the repeat search; each repeating pattern its entries
+// in RpPatterns and Use and what the ordering by length holds. Candidates
+// cost nothing: Patterns computes them from the grid. Saturates instead of
+// overflowing. Never throws.
+std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint64_t repeats);
 
 // The key length that `text` begins with: blanks (space, tab, line feed) are
 // skipped wherever they stand, one leading sign is read, then digits with at

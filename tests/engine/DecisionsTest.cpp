@@ -211,8 +211,7 @@ TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
             ADD_FAILURE() << "the run should have stopped";
         } catch (const Engine::TooMuchToKeep& error) {
             EXPECT_EQ(error.repeatsCounted, c.repeatsCounted);
-            EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes,
-                                                     error.repeatsCounted ? error.candidates : 0, error.repeats));
+            EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes, error.repeats));
             EXPECT_EQ(error.bound, Engine::MaxKeptBytes);
             EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
             const std::string reason = error.what();
