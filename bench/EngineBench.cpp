@@ -157,6 +157,32 @@ void BM_RepeatSearch_Random(benchmark::State& state)
     state.counters["repeats"] = static_cast<double>(repeats);
 }
 
+// 40,000 random codes: 800 million candidates, which only the repeat search
+// in suffix order and ranged marks make affordable.
+void BM_Analyze_RandomLarge(benchmark::State& state)
+{
+    const auto codes = static_cast<std::size_t>(state.range(0));
+    Analyze(state, Bench::RandomCodes(codes), codes);
+}
+
+// The slowest data found within the bounds: almost 10 million random letters
+// cut in codes of 1000.5, which keep about 400 MB, nearly all of it the
+// characters' suffix index (built once, for the repeat search and masking).
+void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
+{
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    std::mt19937 rng(3);
+    std::u16string data(characters, u'a');
+    for (auto& letter : data)
+        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    Testing::RecordingControls run(Testing::Logging::Off);
+    for (auto _ : state) {
+        run.Run(data, u"1000.5");
+        benchmark::DoNotOptimize(run.KWDS.ListCount());
+    }
+    Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));
+}
+
 // Data far beyond what one run keeps: 50 million characters of long codes
 // (few candidates), refused from their count alone. The controls hand out a
 // copy of the text each time, as a window's do.
@@ -179,6 +205,8 @@ void BM_Analyze_Refused(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(9'900'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();

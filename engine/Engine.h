@@ -67,8 +67,11 @@ public:
 inline constexpr std::uint64_t MaxCandidates = 2'147'483'647;
 
 // What one run may keep while it lasts, in bytes, estimated from the number of
-// characters, codes and repeating patterns (see KeptBytes). Chosen so that the
-// slowest data within it still runs in a few seconds.
+// characters, codes and repeating patterns (see KeptBytes). Chosen by time:
+// the slowest data found within it, almost 10 million random letters cut in
+// codes of 1000.5 (the characters' suffix index is nearly all of its cost),
+// takes about 6 s on the 2-core development machine; 40,000 random codes of
+// width 6 take 0.15 s and keep some 15 MB.
 inline constexpr std::uint64_t MaxKeptBytes = 400'000'000;
 
 // The estimate Analyze compares with MaxKeptBytes: each character of the data
