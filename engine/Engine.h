@@ -51,7 +51,8 @@ protected:
 // their search structures, the codes, and the repeating patterns) would exceed
 // MaxKeptBytes; `bound` is then MaxKeptBytes and `bytes` the estimate. The
 // repeating patterns are counted only once the characters fit; until then
-// `repeatsCounted` is false and `repeats` 0. what() reads like TooLarge's.
+// `repeatsCounted` is false, `repeats` 0 and `candidates` the count n(n+1)/2
+// from the codes alone. what() reads like TooLarge's.
 class TooMuchToKeep : public TooLarge {
 public:
     TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates, bool repeatsCounted,
