@@ -140,6 +140,16 @@ Window::Window(Analysis analysis, QWidget* parent)
     setTabOrder(KWDS, Patterns);
     Patterns->setFocus();
 
+    // Screen readers name each list after its caption.
+    Label2->setBuddy(Patterns);
+    Label3->setBuddy(RpPatterns);
+    Label5->setBuddy(Use);
+    Label8->setBuddy(KWDS);
+    // Candidates are listed by start, which lets type-ahead skip whole starts.
+    Patterns->setEntryOrder(EntryOrder::GroupedByStart);
+    for (ResultListView* list : {RpPatterns, Use})
+        list->setRowNote([this](std::u16string_view pattern) { return notes_.Note(pattern); });
+
     connect(Data, &InputBox::enterPressed, this, &Window::Run);
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);
 }
@@ -157,12 +167,17 @@ void Window::Run()
     pacer_.SetFrame(FrameOf(screen()));
     QString failure;
     QString aftermath = tr("The lists and boxes show what it had written so far.");
+    // As the analysis reads them; an empty data text leaves the lists as they were.
+    std::u16string dataText = dataBox_.Text();
+    const double keyLength = Engine::ReadKeyLength(keyLengthBox_.Text());
+    bool listed = !dataText.empty();
     try {
         analysis_(controls_);
     } catch (const Engine::TooLarge& e) {
         // Refused before it changed anything.
         failure = QString::fromUtf8(e.what());
         aftermath = tr("The lists and boxes keep the previous results.");
+        listed = false;
     } catch (const std::bad_alloc&) {
         failure = tr("There was not enough memory to finish it.");
     } catch (const std::exception& e) {
@@ -171,6 +186,8 @@ void Window::Run()
         failure = tr("It failed for an unknown reason.");
     }
     pacer_.Finish();
+    if (listed)
+        notes_.Remember(std::move(dataText), keyLength);
     if (!failure.isEmpty())
         QMessageBox::critical(this, windowTitle(),
                               tr("The analysis stopped before its end. %1\n\n%2").arg(failure, aftermath));
