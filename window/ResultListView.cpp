@@ -280,7 +280,7 @@ void ResultListView::scrollContentsBy(int, int)
 void ResultListView::keyboardSearch(const QString& search)
 {
     const int rows = rowsShown();
-    const bool fresh = search.isEmpty() || !typedClock_.isValid() ||
+    const bool fresh = search.isEmpty() || typed_.isEmpty() || !typedClock_.isValid() ||
                        typedClock_.elapsed() > QApplication::keyboardInputInterval();
     typedClock_.start();
     typed_ = fresh ? search : typed_ + search;
