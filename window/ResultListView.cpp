@@ -16,7 +16,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QToolTip>
@@ -329,13 +328,12 @@ void ResultListView::paintEvent(QPaintEvent* event)
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
     if (hasFocus()) {
-        // Drawn whatever the focus came by, and on an empty list too.
-        QStyleOptionFocusRect frame;
-        frame.initFrom(this);
-        frame.rect = viewport()->rect();
-        frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
-        frame.backgroundColor = palette().color(QPalette::Base);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+        // A line of the highlight colour inside the frame, as Fusion marks a
+        // focused line edit; drawn on an empty list too, and whatever the
+        // focus came by.
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
     }
 }
 
