@@ -394,8 +394,9 @@ void ResultListView::keyPressEvent(QKeyEvent* event)
 
 void ResultListView::contextMenuEvent(QContextMenuEvent* event)
 {
+    // A click reaches this through the viewport, in its coordinates.
     if (event->reason() == QContextMenuEvent::Mouse) {
-        const QModelIndex at = indexAt(viewport()->mapFrom(this, event->pos()));
+        const QModelIndex at = indexAt(event->pos());
         if (at.isValid())
             setCurrentIndex(at);
     }
