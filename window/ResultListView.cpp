@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -341,7 +342,9 @@ void ResultListView::focusInEvent(QFocusEvent* event)
 {
     QAbstractItemView::focusInEvent(event);
     viewport()->update();
-    TellFocusedRow();
+    // The application announces the list itself once this returns; the row
+    // follows, so that a screen reader ends on the entry.
+    QTimer::singleShot(0, this, &ResultListView::TellFocusedRow);
 }
 
 void ResultListView::focusOutEvent(QFocusEvent* event)
@@ -371,12 +374,18 @@ void ResultListView::selectionChanged(const QItemSelection& selected, const QIte
     QAbstractItemView::selectionChanged(selected, deselected);
     if (!QAccessible::isActive())
         return;
-    // One entry at most is selected: name it, or say the selection went.
+    // One entry at most is selected: name the one that went and the one that
+    // came, or say only that the selection changed.
+    if (deselected.size() == 1 && deselected.front().height() == 1) {
+        QAccessibleEvent event(this, QAccessible::SelectionRemove);
+        event.setChild(deselected.front().top());
+        QAccessible::updateAccessibility(&event);
+    }
     if (selected.size() == 1 && selected.front().height() == 1) {
         QAccessibleEvent event(this, QAccessible::Selection);
         event.setChild(selected.front().top());
         QAccessible::updateAccessibility(&event);
-    } else {
+    } else if (!selected.isEmpty()) {
         QAccessibleEvent event(this, QAccessible::SelectionWithin);
         QAccessible::updateAccessibility(&event);
     }
