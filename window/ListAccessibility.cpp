@@ -281,18 +281,18 @@ void ListAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
         break;
     case QAccessibleTableModelChangeEvent::RowsInserted:
     case QAccessibleTableModelChangeEvent::RowsRemoved: {
+        // Rows after the change move by `shift`; removed rows go.
         const bool inserted = event->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted;
+        const int shift = inserted ? count : -count;
         QHash<int, QAccessible::Id> renumbered;
         for (auto at = rows_.cbegin(); at != rows_.cend(); ++at) {
             int row = at.key();
-            if (row >= first && (inserted || row < first + count)) {
-                if (!inserted) {
-                    QAccessible::deleteAccessibleInterface(at.value());
-                    continue;
-                }
+            if (!inserted && row >= first && row < first + count) {
+                QAccessible::deleteAccessibleInterface(at.value());
+                continue;
             }
             if (row >= first)
-                row += inserted ? count : -count;
+                row += shift;
             if (auto* cell = static_cast<RowAccessible*>(QAccessible::accessibleInterface(at.value()))) {
                 cell->SetRow(row);
                 renumbered.insert(row, at.value());

@@ -60,6 +60,7 @@ private slots:
     void currentRowIsTheFocusChild();
     void rowsAreMadeOnlyWhenAskedFor();
     void rowsFollowAReset();
+    void rowObjectsFollowModelChanges();
     void captionsBecomeNames_data();
     void captionsBecomeNames();
 };
@@ -201,6 +202,47 @@ void ListAccessibilityTest::rowsFollowAReset()
     QCOMPARE(accessible->childCount(), 1);
     QCOMPARE(ChildNames(*accessible), QStringList{"four"});
     QVERIFY(!accessible->child(2));
+}
+
+// What Qt reports to the interface when rows come and go: row objects keep
+// their identity and move with their rows; removed and reset ones are gone.
+void ListAccessibilityTest::rowObjectsFollowModelChanges()
+{
+    PaintPacer pacer(std::chrono::hours(1));
+    Engine::ResultList list;
+    for (int k = 0; k < 8; ++k)
+        list.AddItem(QString::number(k).toStdU16String());
+    pacer.Finish();
+    ResultListView view(list, pacer);
+    QAccessibleInterface* accessible = Accessible(&view);
+    QAccessibleTableInterface* table = accessible->tableInterface();
+    QAccessibleInterface* zero = table->cellAt(0, 0);
+    QAccessibleInterface* three = table->cellAt(3, 0);
+    const QAccessible::Id oneId = QAccessible::uniqueId(table->cellAt(1, 0));
+    const QAccessible::Id threeId = QAccessible::uniqueId(three);
+
+    QAccessibleTableModelChangeEvent inserted(&view, QAccessibleTableModelChangeEvent::RowsInserted);
+    inserted.setFirstRow(1);
+    inserted.setLastRow(2);
+    table->modelChange(&inserted);
+    QCOMPARE(three->tableCellInterface()->rowIndex(), 5);
+    QCOMPARE(table->cellAt(5, 0), three);
+    QCOMPARE(QAccessible::uniqueId(table->cellAt(3, 0)), oneId);  // the former row 1
+    QCOMPARE(zero->tableCellInterface()->rowIndex(), 0);
+
+    QAccessibleTableModelChangeEvent removed(&view, QAccessibleTableModelChangeEvent::RowsRemoved);
+    removed.setFirstRow(1);
+    removed.setLastRow(3);  // the former row 1, now at 3, goes
+    table->modelChange(&removed);
+    QVERIFY(!QAccessible::accessibleInterface(oneId));
+    QCOMPARE(three->tableCellInterface()->rowIndex(), 2);
+    QCOMPARE(table->cellAt(2, 0), three);
+    QCOMPARE(table->cellAt(0, 0), zero);
+
+    QAccessibleTableModelChangeEvent reset(&view, QAccessibleTableModelChangeEvent::ModelReset);
+    table->modelChange(&reset);
+    QVERIFY(!QAccessible::accessibleInterface(threeId));
+    QCOMPARE(table->cellAt(3, 0)->text(QAccessible::Name), QStringLiteral("3"));
 }
 
 void ListAccessibilityTest::captionsBecomeNames_data()
