@@ -409,8 +409,15 @@ void ResultListView::contextMenuEvent(QContextMenuEvent* event)
         if (at.isValid())
             setCurrentIndex(at);
     }
+    QPoint at = event->globalPos();
+    // From the keyboard, under the entry it acts on.
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()) {
+        const QRect row = visualRect(currentIndex()).intersected(viewport()->rect());
+        if (!row.isEmpty())
+            at = viewport()->mapToGlobal(row.bottomLeft());
+    }
     QMenu* menu = NewListMenu(*this);
-    menu->popup(event->globalPos());
+    menu->popup(at);
     event->accept();
 }
 

@@ -41,6 +41,7 @@ class ListCopyTest : public QObject {
 private slots:
     void copies_data();
     void copies();
+    void menuOpensOnTheList_data();
     void menuOpensOnTheList();
     void tooManyEntriesAreRefused();
 };
@@ -105,21 +106,41 @@ void ListCopyTest::copies()
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
 }
 
+void ListCopyTest::menuOpensOnTheList_data()
+{
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("right click") << true;
+    QTest::newRow("menu key") << false;
+}
+
+// A right click chooses the entry under it; the menu key opens the menu
+// under the current entry. Either way Copy copies that entry.
 void ListCopyTest::menuOpensOnTheList()
 {
-    Shown shown({"one", "two"});
+    QFETCH(bool, byMouse);
+    Shown shown({"one", "two", "three"});
     shown.view.resize(121, 82);
     shown.view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
-    const QPoint onSecond = shown.view.visualRect(shown.view.model()->index(1, 0)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, onSecond, shown.view.viewport()->mapToGlobal(onSecond));
-    QCoreApplication::sendEvent(shown.view.viewport(), &event);
+    const QRect second = shown.view.visualRect(shown.view.model()->index(1, 0));
+    if (byMouse) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, second.center(),
+                                shown.view.viewport()->mapToGlobal(second.center()));
+        QCoreApplication::sendEvent(shown.view.viewport(), &event);
+    } else {
+        shown.view.setCurrentIndex(shown.view.model()->index(1, 0));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), shown.view.mapToGlobal(QPoint()));
+        QCoreApplication::sendEvent(&shown.view, &event);
+    }
     auto* menu = shown.view.findChild<QMenu*>();
     QVERIFY(menu);
     QTRY_VERIFY(menu->isVisible());
-    // The click chose the entry that Copy copies.
     QCOMPARE(shown.view.currentIndex().row(), 1);
-    QVERIFY(menu->findChild<QAction*>("copy")->isEnabled());
+    if (!byMouse)
+        QCOMPARE(menu->pos(), shown.view.viewport()->mapToGlobal(second.bottomLeft()));
+    QGuiApplication::clipboard()->setText(Untouched);
+    menu->findChild<QAction*>("copy")->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two"));
     QVERIFY(menu->findChild<QAction*>("copyAll")->isEnabled());
     menu->close();
 }
