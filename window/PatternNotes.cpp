@@ -1,7 +1,29 @@
 #include "PatternNotes.h"
 
+#include <Engine.h>
+
 #include <QLocale>
 #include <QObject>
+
+PatternNotes::Analysis PatternNotes::Following(PatternNotes& notes, Analysis analysis)
+{
+    return [&notes, analysis = std::move(analysis)](const Engine::Controls& controls) {
+        std::u16string dataText = controls.Data.Text();
+        const double keyLength = Engine::ReadKeyLength(controls.KWL.Text());
+        const bool lists = !dataText.empty();
+        try {
+            analysis(controls);
+        } catch (const Engine::TooLarge&) {
+            throw;
+        } catch (...) {
+            if (lists)
+                notes.Remember(std::move(dataText), keyLength);
+            throw;
+        }
+        if (lists)
+            notes.Remember(std::move(dataText), keyLength);
+    };
+}
 
 void PatternNotes::Remember(std::u16string dataText, double keyLength)
 {

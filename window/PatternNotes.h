@@ -1,9 +1,11 @@
 #pragma once
 
+#include <Controls.h>
 #include <PatternFacts.h>
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,16 @@
 // when another run is remembered.
 class PatternNotes {
 public:
+    using Analysis = std::function<void(const Engine::Controls&)>;
+
+    // `analysis`, after which `notes` remembers the data text and key length
+    // it read (taken from the controls before it starts), also when it fails
+    // halfway, as the lists then hold part of that run. Not when it refuses
+    // the data (Engine::TooLarge) or the data text is empty: the lists keep
+    // the previous run's entries then. Rethrows what the analysis throws.
+    // Only refers to `notes`, which may still be under construction.
+    static Analysis Following(PatternNotes& notes, Analysis analysis);
+
     void Remember(std::u16string dataText, double keyLength);
     // Empty before any run was remembered.
     QString Note(std::u16string_view pattern);

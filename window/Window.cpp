@@ -58,7 +58,7 @@ QLineEdit* NewOutput(QWidget* frame)
 
 Window::Window(Analysis analysis, QWidget* parent)
     : QWidget(parent),
-      analysis_(std::move(analysis)),
+      analysis_(PatternNotes::Following(notes_, std::move(analysis))),
       pacer_(FrameOf(screen())),
       Frame2(new QGroupBox(QStringLiteral("Input"), this)),
       Label1(NewLabel("Data:", Frame2)),
@@ -167,17 +167,12 @@ void Window::Run()
     pacer_.SetFrame(FrameOf(screen()));
     QString failure;
     QString aftermath = tr("The lists and boxes show what it had written so far.");
-    // As the analysis reads them; an empty data text leaves the lists as they were.
-    std::u16string dataText = dataBox_.Text();
-    const double keyLength = Engine::ReadKeyLength(keyLengthBox_.Text());
-    bool listed = !dataText.empty();
     try {
         analysis_(controls_);
     } catch (const Engine::TooLarge& e) {
         // Refused before it changed anything.
         failure = QString::fromUtf8(e.what());
         aftermath = tr("The lists and boxes keep the previous results.");
-        listed = false;
     } catch (const std::bad_alloc&) {
         failure = tr("There was not enough memory to finish it.");
     } catch (const std::exception& e) {
@@ -186,8 +181,6 @@ void Window::Run()
         failure = tr("It failed for an unknown reason.");
     }
     pacer_.Finish();
-    if (listed)
-        notes_.Remember(std::move(dataText), keyLength);
     if (!failure.isEmpty())
         QMessageBox::critical(this, windowTitle(),
                               tr("The analysis stopped before its end. %1\n\n%2").arg(failure, aftermath));

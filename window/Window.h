@@ -77,6 +77,7 @@ public:
 private:
     LineEditTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
-    // What the lists' tooltips say about the patterns of the last run.
+    // What the lists' tooltips say about the patterns of the last run; it
+    // follows every run that analysis_ makes.
     PatternNotes notes_;
 };

@@ -4,13 +4,18 @@
 
 #include "ViewReading.h"
 
+#include <Engine.h>
 #include <PatternNotes.h>
+#include <RecordingControls.h>
 #include <ResultListView.h>
 #include <RowText.h>
 #include <Window.h>
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <new>
+#include <string>
 
 namespace {
 
@@ -45,6 +50,8 @@ private slots:
     void patternToolTips_data();
     void patternToolTips();
     void newRunDropsTheLookup();
+    void notesFollowTheRunsThatList_data();
+    void notesFollowTheRunsThatList();
 };
 
 void RowTextTest::cutForRow_data()
@@ -162,6 +169,57 @@ void RowTextTest::newRunDropsTheLookup()
     data->setText(QString());
     window.Run();
     QCOMPARE(rp->rowToolTip(row), QStringLiteral("Link__\nOccurs 3 times in the data, first at code 1."));
+}
+
+void RowTextTest::notesFollowTheRunsThatList_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("ending");  // how the second run ends: "", "refused", "out of memory"
+    QTest::addColumn<QString>("note");    // of "ab" afterwards
+
+    const QString first = QStringLiteral("Occurs 3 times in the data, first at code 1.");
+    const QString second = QStringLiteral("Occurs once in the data, at code 2.");
+    QTest::newRow("ends") << "cd ab" << "" << second;
+    QTest::newRow("refused") << "cd ab" << "refused" << first;
+    QTest::newRow("fails halfway") << "cd ab" << "out of memory" << second;
+    QTest::newRow("empty data") << "" << "" << first;
+}
+
+// A first run of "ab ab ab cd", then a second one of `data` that ends as
+// told: the notes describe the run whose entries the lists hold.
+void RowTextTest::notesFollowTheRunsThatList()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, ending);
+    QFETCH(QString, note);
+
+    PatternNotes notes;
+    const auto run = PatternNotes::Following(notes, [&ending](const Engine::Controls& controls) {
+        if (ending == "refused")
+            throw Engine::TooLarge(1, 2, 1);
+        Engine::Analyze(controls);
+        if (ending == "out of memory")
+            throw std::bad_alloc();
+    });
+    Testing::RecordingControls controls(false);
+    controls.Data.text = u"ab ab ab cd";
+    controls.KWL.text = u"2";
+    const std::string before = ending.toStdString();
+    ending.clear();
+    run(controls.controls());
+    ending = QString::fromStdString(before);
+    QCOMPARE(notes.Note(u"ab"), QStringLiteral("Occurs 3 times in the data, first at code 1."));
+
+    controls.Data.text = data.toStdU16String();
+    try {
+        run(controls.controls());
+        QVERIFY(ending.isEmpty());
+    } catch (const Engine::TooLarge&) {
+        QCOMPARE(ending, QStringLiteral("refused"));
+    } catch (const std::bad_alloc&) {
+        QCOMPARE(ending, QStringLiteral("out of memory"));
+    }
+    QCOMPARE(notes.Note(u"ab"), note);
 }
 
 QTEST_MAIN(RowTextTest)
