@@ -2,9 +2,23 @@
 
 #include <QChar>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// The whole text a stretch lies in, whether the list hands it out as a
+// pointer to the text or as a view of it.
+[[maybe_unused]] std::u16string_view WholeText(const std::u16string* text)
+{
+    return *text;
+}
+
+[[maybe_unused]] std::u16string_view WholeText(std::u16string_view text)
+{
+    return text;
+}
 
 char16_t Folded(char16_t unit)
 {
@@ -20,7 +34,7 @@ struct Search {
     // whatever the stretch's length.
     bool StandsAt(const Engine::ResultList::Stretch& s) const
     {
-        const std::u16string& text = *s.text;
+        const std::u16string_view text = WholeText(s.text);
         if (s.begin + needle.size() > text.size())
             return false;
         for (std::size_t k = 0; k < needle.size(); ++k)
@@ -31,7 +45,7 @@ struct Search {
 
     static bool SameStart(const Engine::ResultList::Stretch& a, const Engine::ResultList::Stretch& b)
     {
-        return a.text == b.text && a.begin == b.begin;
+        return WholeText(a.text).data() == WholeText(b.text).data() && a.begin == b.begin;
     }
 
     // The first row after `row` in [row, end) that does not start where
@@ -68,11 +82,11 @@ struct Search {
 
     std::optional<std::size_t> Walked(std::size_t row, std::size_t end) const
     {
-        Engine::ResultList::Stretch previous{nullptr, 0, 0};
+        std::optional<Engine::ResultList::Stretch> previous;
         bool stands = false;
         for (; row < end; ++row) {
             const Engine::ResultList::Stretch s = list.At(row);
-            if (!SameStart(s, previous))
+            if (!previous || !SameStart(s, *previous))
                 stands = StandsAt(s);
             previous = s;
             if (stands && s.length >= needle.size())

@@ -6,7 +6,6 @@
 
 #include <Engine.h>
 #include <PatternNotes.h>
-#include <RecordingControls.h>
 #include <ResultListView.h>
 #include <RowText.h>
 #include <Window.h>
@@ -31,6 +30,22 @@ bool SplitsAPair(const QString& text)
     }
     return false;
 }
+
+// The controls of a run, with nothing watching them.
+struct Controls {
+    struct Box : Engine::TextBox {
+        std::u16string text;
+        std::u16string Text() const override { return text; }
+        void SetText(std::u16string_view t) override { text = t; }
+        void Refresh() override {}
+    };
+    Box data, keyLength, exceptions, returnKeys;
+    Engine::ResultList patterns, repeats, useful, keywords;
+    Engine::Controls controls()
+    {
+        return {data, keyLength, patterns, repeats, useful, keywords, exceptions, returnKeys};
+    }
+};
 
 QString Ellipsis()
 {
@@ -201,16 +216,16 @@ void RowTextTest::notesFollowTheRunsThatList()
         if (ending == "out of memory")
             throw std::bad_alloc();
     });
-    Testing::RecordingControls controls(false);
-    controls.Data.text = u"ab ab ab cd";
-    controls.KWL.text = u"2";
+    Controls controls;
+    controls.data.text = u"ab ab ab cd";
+    controls.keyLength.text = u"2";
     const std::string before = ending.toStdString();
     ending.clear();
     run(controls.controls());
     ending = QString::fromStdString(before);
     QCOMPARE(notes.Note(u"ab"), QStringLiteral("Occurs 3 times in the data, first at code 1."));
 
-    controls.Data.text = data.toStdU16String();
+    controls.data.text = data.toStdU16String();
     try {
         run(controls.controls());
         QVERIFY(ending.isEmpty());
