@@ -54,6 +54,20 @@ QLineEdit* NewOutput(QWidget* frame)
     return box;
 }
 
+// The icon by its theme name, so that the desktop can match the window with
+// the installed program; the images in the resources (laid out as a hicolor
+// theme) stand in wherever the desktop has no theme or not this icon.
+QIcon ProgramIcon()
+{
+    const QString name = QStringLiteral("quorrel");
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    QIcon images;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        images.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quorrel.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(name, images);
+}
+
 }  // namespace
 
 Window::Window(Analysis analysis, QWidget* parent)
@@ -87,10 +101,7 @@ Window::Window(Analysis analysis, QWidget* parent)
 {
     setObjectName(QStringLiteral("Window"));
     setWindowTitle(QStringLiteral("Quorrel v2.0"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/quorrel-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/quorrel-16.png"), QSize(16, 16));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
     setFixedSize(6210 / TwipsPerPixel, 4095 / TwipsPerPixel);
     // A window of fixed size offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -152,14 +163,6 @@ Window::Window(Analysis analysis, QWidget* parent)
 
     connect(Data, &InputBox::enterPressed, this, &Window::Run);
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);
-}
-
-Window::~Window()
-{
-    // The views' models follow lists that are members of this window; they
-    // must go before the lists do, not in QWidget's destructor after them.
-    delete Frame1;
-    delete Frame2;
 }
 
 void Window::Run()

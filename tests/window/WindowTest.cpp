@@ -43,7 +43,7 @@ QList<int> MarkOf(const Engine::ResultList& list)
 // What the engine alone leaves for these texts, with no window.
 Shown EngineResults(const QString& data, const QString& keyLength)
 {
-    Testing::RecordingControls run(false);
+    Testing::RecordingControls run(Testing::Logging::Off);
     run.Run(data.toStdU16String(), keyLength.toStdU16String());
     using Testing::RecordingControls;
     return {ToQStringList(RecordingControls::Entries(run.Patterns)),
@@ -92,6 +92,13 @@ public:
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
+    }
+    // The filter reads the window's members, which are gone by the time
+    // QWidget's destructor removes the window's children.
+    ~Opened() override
+    {
+        window.removeEventFilter(this);
+        window.Data->removeEventFilter(this);
     }
 
     QWidget* Control(const QString& name) const { return window.findChild<QWidget*>(name); }
