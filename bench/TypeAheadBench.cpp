@@ -4,6 +4,7 @@
 
 #include "Data.h"
 
+#include <CandidateGrid.h>
 #include <Engine.h>
 #include <Look.h>
 #include <PaintPacer.h>
@@ -24,21 +25,24 @@
 
 namespace {
 
-// The candidates of `codes` random codes of width 6, listed as Analyze lists
-// them: every run of whole codes, by start, then by length. 10,000 codes give
-// 50,005,000 rows.
+// Fills `list` with the candidates of `codes` random codes of width 6, as
+// Analyze lists them (ResultList::SetCandidates): every run of whole codes, by
+// start, then by length. 10,000 codes give 50,005,000 rows.
+void ListCandidates(Engine::ResultList& list, std::size_t codes)
+{
+    const auto prepared = std::make_shared<const std::u16string>(Engine::PrepareData(Bench::RandomCodes(codes)));
+    list.SetCandidates(prepared, std::make_shared<const Engine::CandidateGrid>(Engine::MakeCandidateGrid(
+                                     prepared->size(), static_cast<double>(Bench::CodeWidth))));
+}
+
+// The same lists, built once per size.
 const Engine::ResultList& Candidates(std::size_t codes)
 {
     static std::map<std::size_t, std::unique_ptr<Engine::ResultList>> built;
     auto& list = built[codes];
     if (!list) {
         list = std::make_unique<Engine::ResultList>();
-        const auto prepared = std::make_shared<const std::u16string>(Engine::PrepareData(Bench::RandomCodes(codes)));
-        const std::size_t width = Bench::CodeWidth;
-        list->Reserve(codes * (codes + 1) / 2);
-        for (std::size_t start = 0; start < codes; ++start)
-            for (std::size_t length = width; start * width + length <= codes * width; length += width)
-                list->AddItem(prepared, start * width, length);
+        ListCandidates(*list, codes);
     }
     return *list;
 }
@@ -92,13 +96,8 @@ void BM_TypeAhead_Walked(benchmark::State& state)
 // after the current one.
 void BM_TypeAhead_View(benchmark::State& state)
 {
-    // The view follows the list; it must not change under it.
-    static Engine::ResultList list;
-    const Engine::ResultList& candidates = Candidates(static_cast<std::size_t>(state.range(0)));
-    list.Clear();
-    list.Reserve(candidates.ListCount());
-    for (std::size_t k = 0; k < candidates.ListCount(); ++k)
-        list.AddItem(candidates, k);
+    Engine::ResultList list;
+    ListCandidates(list, static_cast<std::size_t>(state.range(0)));
     PaintPacer pacer(std::chrono::hours(1));
     pacer.Finish();
     ResultListView view(list, pacer);

@@ -8,18 +8,6 @@
 
 namespace {
 
-// The whole text a stretch lies in, whether the list hands it out as a
-// pointer to the text or as a view of it.
-[[maybe_unused]] std::u16string_view WholeText(const std::u16string* text)
-{
-    return *text;
-}
-
-[[maybe_unused]] std::u16string_view WholeText(std::u16string_view text)
-{
-    return text;
-}
-
 char16_t Folded(char16_t unit)
 {
     // Surrogate halves fold to themselves.
@@ -34,7 +22,7 @@ struct Search {
     // whatever the stretch's length.
     bool StandsAt(const Engine::ResultList::Stretch& s) const
     {
-        const std::u16string_view text = WholeText(s.text);
+        const std::u16string_view text = s.text;
         if (s.begin + needle.size() > text.size())
             return false;
         for (std::size_t k = 0; k < needle.size(); ++k)
@@ -45,7 +33,7 @@ struct Search {
 
     static bool SameStart(const Engine::ResultList::Stretch& a, const Engine::ResultList::Stretch& b)
     {
-        return WholeText(a.text).data() == WholeText(b.text).data() && a.begin == b.begin;
+        return a.text.data() == b.text.data() && a.begin == b.begin;
     }
 
     // The first row after `row` in [row, end) that does not start where

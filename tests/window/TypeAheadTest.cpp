@@ -3,6 +3,7 @@
 
 #include "ViewReading.h"
 
+#include <CandidateGrid.h>
 #include <Engine.h>
 #include <PaintPacer.h>
 #include <ResultListView.h>
@@ -32,11 +33,20 @@ std::optional<std::size_t> FirstByWalking(const QStringList& entries, std::size_
     return std::nullopt;
 }
 
+// How a test list holds its candidates.
+enum class Held { Stretches, Grid };
+
 // The candidates of `data` with key length `width`, listed by start, then
-// length, as stretches of one shared text.
-void ListCandidates(Engine::ResultList& list, std::u16string_view data, std::size_t width)
+// length: as stretches of one shared text appended one by one, or as the
+// analysis lists them, from the candidate grid.
+void ListCandidates(Engine::ResultList& list, std::u16string_view data, std::size_t width, Held held)
 {
     const auto prepared = std::make_shared<const std::u16string>(Engine::PrepareData(data));
+    if (held == Held::Grid) {
+        list.SetCandidates(prepared, std::make_shared<const Engine::CandidateGrid>(
+                                         Engine::MakeCandidateGrid(prepared->size(), static_cast<double>(width))));
+        return;
+    }
     const std::size_t size = prepared->size() - 1;
     for (std::size_t start = 0; start + width <= size; start += width)
         for (std::size_t length = width; start + length <= size; length += width)
@@ -169,34 +179,38 @@ void TypeAheadTest::skippingStartsAgreesWithWalking_data()
 }
 
 // From every row, for every needle: the first entry found is the one a walk
-// over every row finds.
+// over every row finds, with the list held either way.
 void TypeAheadTest::skippingStartsAgreesWithWalking()
 {
     QFETCH(QString, data);
     QFETCH(int, width);
     QFETCH(QStringList, needles);
 
-    Engine::ResultList list;
-    ListCandidates(list, data.toStdU16String(), static_cast<std::size_t>(width));
-    const QStringList entries = EntriesOf(list);
-    const std::size_t rows = list.ListCount();
-    QVERIFY(rows > 10);
-    for (const QString& needle : needles) {
-        const std::u16string typed = needle.toStdU16String();
-        for (std::size_t from = 0; from < rows; ++from) {
-            const auto expected = FirstByWalking(entries, from, needle);
-            const auto grouped = FindEntryStartingWith(list, rows, from, typed, EntryOrder::GroupedByStart);
-            const auto walked = FindEntryStartingWith(list, rows, from, typed, EntryOrder::Any);
-            if (grouped != expected || walked != expected)
-                QFAIL(qPrintable(QStringLiteral("needle \"%1\" from row %2: expected %3, grouped %4, walked %5")
-                                     .arg(needle)
-                                     .arg(from)
-                                     .arg(expected ? qint64(*expected) : -1)
-                                     .arg(grouped ? qint64(*grouped) : -1)
-                                     .arg(walked ? qint64(*walked) : -1)));
+    for (Held held : {Held::Stretches, Held::Grid}) {
+        Engine::ResultList list;
+        ListCandidates(list, data.toStdU16String(), static_cast<std::size_t>(width), held);
+        const QStringList entries = EntriesOf(list);
+        const std::size_t rows = list.ListCount();
+        QVERIFY(rows > 10);
+        for (const QString& needle : needles) {
+            const std::u16string typed = needle.toStdU16String();
+            for (std::size_t from = 0; from < rows; ++from) {
+                const auto expected = FirstByWalking(entries, from, needle);
+                const auto grouped = FindEntryStartingWith(list, rows, from, typed, EntryOrder::GroupedByStart);
+                const auto walked = FindEntryStartingWith(list, rows, from, typed, EntryOrder::Any);
+                if (grouped != expected || walked != expected)
+                    QFAIL(qPrintable(QStringLiteral("held %1, needle \"%2\" from row %3: expected %4, grouped %5, "
+                                                    "walked %6")
+                                         .arg(held == Held::Grid ? "by grid" : "as stretches")
+                                         .arg(needle)
+                                         .arg(from)
+                                         .arg(expected ? qint64(*expected) : -1)
+                                         .arg(grouped ? qint64(*grouped) : -1)
+                                         .arg(walked ? qint64(*walked) : -1)));
+            }
         }
+        QVERIFY(!FindEntryStartingWith(list, rows, 0, u"", EntryOrder::GroupedByStart));
     }
-    QVERIFY(!FindEntryStartingWith(list, rows, 0, u"", EntryOrder::GroupedByStart));
 }
 
 QTEST_MAIN(TypeAheadTest)
