@@ -78,6 +78,17 @@ inline std::u16string RandomAB(std::size_t count, std::uint32_t seed = 1)
     return text;
 }
 
+// `count` letters drawn from the first `alphabet` lower-case ones, without
+// spaces.
+inline std::u16string RandomLetters(std::size_t count, std::uint32_t alphabet, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::u16string text(count, u'a');
+    for (char16_t& letter : text)
+        letter = static_cast<char16_t>(u'a' + Below(rng, alphabet));
+    return text;
+}
+
 // `pattern` written again and again, cut at `count` characters: everything
 // repeats, but only a few distinct stretches of each length exist.
 inline std::u16string Repeated(std::u16string_view pattern, std::size_t count)

@@ -83,6 +83,16 @@ void BM_Range_Same(benchmark::State& state)
           std::u16string(Bench::StartingKeyLength), codes);
 }
 
+// Random letters from a to h cut in codes of 1000.5 characters: close to ten
+// million characters, about as many as one run keeps, and nearly all the
+// time goes into indexing them.
+void BM_Range_Letters(benchmark::State& state)
+{
+    const auto letters = static_cast<std::size_t>(state.range(0));
+    Enter(state, Bench::RandomLetters(letters, 8, 3), u"1000.5",
+          static_cast<std::size_t>(static_cast<double>(letters) / 1000.5));
+}
+
 // A one-line box as the analysis sees it, without a window.
 class PlainBox final : public Engine::TextBox {
 public:
@@ -143,10 +153,13 @@ BENCHMARK(BM_Range_Doubled)
 BENCHMARK(BM_Range_AB)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Range_Abcdefg)->Arg(9000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Near the limits of what one run accepts: the slowest data we could build.
-BENCHMARK(BM_Range_Doubled)->Args({7900, 6})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Range_AB)->Arg(33000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Near the limits of what one run accepts (the repeating patterns it keeps,
+// the candidates it lists, the characters it indexes): the slowest data we
+// could build.
+BENCHMARK(BM_Range_Doubled)->Args({3500, 6})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Range_AB)->Arg(3500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Range_Same)->Arg(65535)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Range_Letters)->Arg(9'900'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Refuse)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
