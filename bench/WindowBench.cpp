@@ -4,6 +4,7 @@
 #include "Data.h"
 
 #include <Look.h>
+#include <Utf16.h>
 #include <Window.h>
 
 #include <QAbstractItemView>
@@ -18,11 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-QString ToQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 int Rows(const Window& window, const char* name)
 {

@@ -1,6 +1,7 @@
 #include "ResultListModel.h"
 
 #include "PaintPacer.h"
+#include "Utf16.h"
 
 #include <QString>
 
@@ -40,8 +41,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     // longer has.
     if (row >= list_.ListCount())
         return {};
-    const std::u16string_view entry = list_.List(row);
-    return QString(reinterpret_cast<const QChar*>(entry.data()), static_cast<qsizetype>(entry.size()));
+    return ToQString(list_.List(row));
 }
 
 void ResultListModel::Publish()

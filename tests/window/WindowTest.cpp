@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyleOptionGroupBox>
@@ -86,12 +87,29 @@ public:
               log << QStringLiteral("end");
           })
     {
+        Data = window.findChild<QLineEdit*>(QStringLiteral("Data"));
+        KWL = window.findChild<QLineEdit*>(QStringLiteral("KWL"));
+        Excep = window.findChild<QLineEdit*>(QStringLiteral("Excep"));
+        RKeys = window.findChild<QLineEdit*>(QStringLiteral("RKeys"));
+        Patterns = window.findChild<QAbstractItemView*>(QStringLiteral("Patterns"));
+        RpPatterns = window.findChild<QAbstractItemView*>(QStringLiteral("RpPatterns"));
+        Use = window.findChild<QAbstractItemView*>(QStringLiteral("Use"));
+        KWDS = window.findChild<QAbstractItemView*>(QStringLiteral("KWDS"));
         window.installEventFilter(this);
-        window.Data->installEventFilter(this);
+        Data->installEventFilter(this);
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
+    }
+
+    // The filter goes before the window does: a window being destroyed still
+    // sends events, and the filter must not see it half gone.
+    ~Opened() override
+    {
+        window.removeEventFilter(this);
+        if (Data)
+            Data->removeEventFilter(this);
     }
 
     QWidget* Control(const QString& name) const { return window.findChild<QWidget*>(name); }
@@ -105,22 +123,25 @@ public:
 
     Shown Results() const
     {
-        return {Entries(*window.Patterns),    Entries(*window.RpPatterns),   Entries(*window.Use),
-                Entries(*window.KWDS),        SelectedRows(*window.Patterns), SelectedRows(*window.RpPatterns),
-                SelectedRows(*window.Use),    SelectedRows(*window.KWDS),     window.Excep->text(),
-                window.RKeys->text()};
+        return {Entries(*Patterns),    Entries(*RpPatterns),   Entries(*Use),
+                Entries(*KWDS),        SelectedRows(*Patterns), SelectedRows(*RpPatterns),
+                SelectedRows(*Use),    SelectedRows(*KWDS),     Excep->text(),
+                RKeys->text()};
     }
 
     bool ListsEmpty() const
     {
-        return window.Patterns->model()->rowCount() == 0 && window.RpPatterns->model()->rowCount() == 0 &&
-               window.Use->model()->rowCount() == 0 && window.KWDS->model()->rowCount() == 0;
+        return Patterns->model()->rowCount() == 0 && RpPatterns->model()->rowCount() == 0 &&
+               Use->model()->rowCount() == 0 && KWDS->model()->rowCount() == 0;
     }
 
     std::function<void(const Engine::Controls&)> analysis = Engine::Analyze;
     QStringList log;
     bool running = false;
     int paintsOfDataDuringRuns = 0;
+    // The window's controls, found by name as a user's tools find them.
+    QPointer<QLineEdit> Data, KWL, Excep, RKeys;
+    QPointer<QAbstractItemView> Patterns, RpPatterns, Use, KWDS;
     Window window;
 
 protected:
@@ -128,7 +149,7 @@ protected:
     {
         if (watched == &window && event->type() == QEvent::Close)
             log << QStringLiteral("close");
-        if (watched == window.Data && event->type() == QEvent::Paint && running)
+        if (watched == Data && event->type() == QEvent::Paint && running)
             ++paintsOfDataDuringRuns;
         return false;
     }
@@ -171,7 +192,7 @@ private slots:
 
     void startingState_data();
     void startingState();
-    void controlsAreMembersOfTheirName();
+    void controlsAreFoundByTheirName();
     void captionAndClientArea();
     void sizeIsFixed();
     void iconHasTwoSixteenColourImages();
@@ -284,20 +305,17 @@ void WindowTest::startingState()
     }
 }
 
-void WindowTest::controlsAreMembersOfTheirName()
+// Tests, benchmarks and accessibility tools find the controls by name: each
+// name stands once, and the two input boxes are the Enter-handling kind.
+void WindowTest::controlsAreFoundByTheirName()
 {
     Opened opened;
-    const Window& w = opened.window;
-    const QList<std::pair<const char*, QWidget*>> members = {
-        {"Frame2", w.Frame2}, {"Label1", w.Label1},   {"Data", w.Data},         {"Label7", w.Label7},
-        {"KWL", w.KWL},       {"Frame1", w.Frame1},   {"Label2", w.Label2},     {"Patterns", w.Patterns},
-        {"Label3", w.Label3}, {"RpPatterns", w.RpPatterns}, {"Label5", w.Label5}, {"Use", w.Use},
-        {"Label8", w.Label8}, {"KWDS", w.KWDS},       {"Label4", w.Label4},     {"Excep", w.Excep},
-        {"Label6", w.Label6}, {"RKeys", w.RKeys},
-    };
-    for (const auto& [name, member] : members)
-        QCOMPARE(member->objectName(), QString::fromLatin1(name));
-    QCOMPARE(w.objectName(), "Window");
+    for (const char* name : {"Frame2", "Label1", "Data", "Label7", "KWL", "Frame1", "Label2", "Patterns", "Label3",
+                             "RpPatterns", "Label5", "Use", "Label8", "KWDS", "Label4", "Excep", "Label6", "RKeys"})
+        QVERIFY2(opened.window.findChildren<QWidget*>(QString::fromLatin1(name)).size() == 1, name);
+    QVERIFY(qobject_cast<InputBox*>(opened.Data));
+    QVERIFY(qobject_cast<InputBox*>(opened.KWL));
+    QCOMPARE(opened.window.objectName(), "Window");
 }
 
 void WindowTest::captionAndClientArea()
@@ -310,14 +328,14 @@ void WindowTest::captionAndClientArea()
 void WindowTest::sizeIsFixed()
 {
     Opened opened;
-    const QRect data = opened.window.Data->geometry();
+    const QRect data = opened.Data->geometry();
     opened.window.resize(800, 600);
     QCoreApplication::processEvents();
     QCOMPARE(opened.window.size(), QSize(414, 273));
     QCOMPARE(opened.window.minimumSize(), opened.window.maximumSize());
     QVERIFY(!opened.window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(opened.window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QCOMPARE(opened.window.Data->geometry(), data);
+    QCOMPARE(opened.Data->geometry(), data);
 }
 
 void WindowTest::iconHasTwoSixteenColourImages()
@@ -422,7 +440,7 @@ void WindowTest::frameCaptionsClearTheFirstRow()
 void WindowTest::focusStartsInPatterns()
 {
     Opened opened;
-    QCOMPARE(QApplication::focusWidget(), opened.window.Patterns);
+    QCOMPARE(QApplication::focusWidget(), opened.Patterns);
 }
 
 void WindowTest::tabCycle_data()
@@ -465,7 +483,7 @@ void WindowTest::framesAndLabelsTakeNoFocus()
     QWidget* control = opened.Control(name);
     QCOMPARE(control->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(QApplication::focusWidget(), opened.window.Patterns);
+    QCOMPARE(QApplication::focusWidget(), opened.Patterns);
 }
 
 void WindowTest::enterRunsTheAnalysis_data()
@@ -498,8 +516,8 @@ void WindowTest::enterRunsTheAnalysis()
     CompareWithStartingResults(opened.Results());
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(opened.window.Data->text(), StartingData);
-    QCOMPARE(opened.window.KWL->text(), "6");
+    QCOMPARE(opened.Data->text(), StartingData);
+    QCOMPARE(opened.KWL->text(), "6");
     QCOMPARE(QApplication::focusWidget()->objectName(), box);
 }
 
@@ -522,8 +540,8 @@ void WindowTest::enterElsewhereStartsNothing()
     QCoreApplication::processEvents();
     QVERIFY(opened.log.isEmpty());
     QVERIFY(opened.ListsEmpty());
-    QCOMPARE(opened.window.Excep->text(), "");
-    QCOMPARE(opened.window.RKeys->text(), "");
+    QCOMPARE(opened.Excep->text(), "");
+    QCOMPARE(opened.RKeys->text(), "");
 }
 
 void WindowTest::otherKeysOnlyEdit_data()
@@ -576,13 +594,13 @@ void WindowTest::inputsKeepTheirTextThroughARun()
     QFETCH(QString, data);
     QFETCH(QString, keyLength);
     Opened opened;
-    opened.window.Data->setText(data);
-    opened.window.KWL->setText(keyLength);
-    opened.Press(opened.window.KWL);
+    opened.Data->setText(data);
+    opened.KWL->setText(keyLength);
+    opened.Press(opened.KWL);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log.size(), 2);
-    QCOMPARE(opened.window.Data->text(), data);
-    QCOMPARE(opened.window.KWL->text(), keyLength);
+    QCOMPARE(opened.Data->text(), data);
+    QCOMPARE(opened.KWL->text(), keyLength);
     CompareShown(opened.Results(), EngineResults(data, keyLength));
 }
 
@@ -607,9 +625,9 @@ void WindowTest::listsShowWhatTheRunLeft()
     QFETCH(QString, data);
     QFETCH(QString, keyLength);
     Opened opened;
-    opened.window.Data->setText(data);
-    opened.window.KWL->setText(keyLength);
-    opened.Press(opened.window.Data);
+    opened.Data->setText(data);
+    opened.KWL->setText(keyLength);
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
     CompareShown(opened.Results(), EngineResults(data, keyLength));
 }
@@ -617,10 +635,10 @@ void WindowTest::listsShowWhatTheRunLeft()
 void WindowTest::marksAreInView()
 {
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
-    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(opened.window.Patterns),
-                                    static_cast<QAbstractItemView*>(opened.window.RpPatterns)}) {
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(opened.Patterns),
+                                    static_cast<QAbstractItemView*>(opened.RpPatterns)}) {
         const QList<int> marked = SelectedRows(*list);
         QCOMPARE(marked.size(), 1);
         const QRect row = list->visualRect(list->model()->index(marked[0], 0));
@@ -632,15 +650,15 @@ void WindowTest::marksAreInView()
 void WindowTest::runRepaintsDataAtOnce()
 {
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QCOMPARE(opened.paintsOfDataDuringRuns, 1);
 }
 
 void WindowTest::twoEntersGiveTwoRuns()
 {
     Opened opened;
-    opened.Press(opened.window.Data);
-    QTest::keyClick(opened.window.Data, Qt::Key_Return);
+    opened.Press(opened.Data);
+    QTest::keyClick(opened.Data, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log, QStringList({"start 6", "end", "start 6", "end"}));
     CompareWithStartingResults(opened.Results());
@@ -659,11 +677,11 @@ void WindowTest::queuedEntersRunOneAfterAnother()
 {
     QFETCH(int, enters);
     Opened opened;
-    opened.window.Data->setFocus();
+    opened.Data->setFocus();
     for (int k = 0; k < enters; ++k) {
-        QCoreApplication::postEvent(opened.window.Data,
+        QCoreApplication::postEvent(opened.Data,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
-        QCoreApplication::postEvent(opened.window.Data,
+        QCoreApplication::postEvent(opened.Data,
                                     new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r"));
     }
     QCoreApplication::processEvents();
@@ -677,7 +695,7 @@ void WindowTest::queuedEntersRunOneAfterAnother()
 void WindowTest::keysQueuedDuringRunsApplyBetweenThem()
 {
     Opened opened;
-    QLineEdit* box = opened.window.KWL;
+    QLineEdit* box = opened.KWL;
     box->setFocus();
     const auto post = [box](int key, const QString& text) {
         QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
@@ -701,7 +719,7 @@ void WindowTest::closeDuringARunWaitsForItsEnd()
         QCoreApplication::postEvent(opened.window.windowHandle(), new QCloseEvent);
         Engine::Analyze(controls);
     };
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log, QStringList({"start 6", "end", "close"}));
     QVERIFY(!opened.window.isVisible());
@@ -720,12 +738,12 @@ void WindowTest::emptyDataEmptiesOnlyTheOutputBoxes()
     QFETCH(bool, runBefore);
     Opened opened;
     if (runBefore)
-        opened.Press(opened.window.Data);
+        opened.Press(opened.Data);
     const Shown before = opened.Results();
-    opened.window.Excep->setText("left over");
-    opened.window.RKeys->setText("left over");
-    opened.window.Data->clear();
-    opened.Press(opened.window.Data);
+    opened.Excep->setText("left over");
+    opened.RKeys->setText("left over");
+    opened.Data->clear();
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
     Shown expected = before;
     expected.excep = expected.rkeys = "";
@@ -748,7 +766,7 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
     QFETCH(QString, keyLength);
     QFETCH(bool, outOfMemory);
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     Shown expected = opened.Results();
     QString reason;
     if (outOfMemory) {
@@ -769,8 +787,8 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
             reason = QString::fromUtf8(e.what());
         }
     }
-    opened.window.Data->setText(data);
-    opened.window.KWL->setText(keyLength);
+    opened.Data->setText(data);
+    opened.KWL->setText(keyLength);
 
     QString message;
     QTimer::singleShot(0, [&message] {
@@ -779,7 +797,7 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
             box->accept();
         }
     });
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QVERIFY2(message.contains(reason), qPrintable(message));
     // A refused run changed nothing; a failed one shows how far it got.
     const QString aftermath = outOfMemory ? "what it had written so far" : "keep the previous results";
@@ -789,16 +807,16 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
     QVERIFY(opened.window.isVisible());
 
     opened.analysis = Engine::Analyze;
-    opened.window.Data->setText(StartingData);
-    opened.window.KWL->setText("6");
-    opened.Press(opened.window.Data);
+    opened.Data->setText(StartingData);
+    opened.KWL->setText("6");
+    opened.Press(opened.Data);
     CompareWithStartingResults(opened.Results());
 }
 
 void WindowTest::dataHoldsTextOfAnyLength()
 {
     Opened opened;
-    QLineEdit* data = opened.window.Data;
+    QLineEdit* data = opened.Data;
     const QString codes = QString("Bold__Link__").repeated(4000);  // 48,000 characters
     data->setText(codes);
     QCOMPARE(data->text().size(), codes.size());
@@ -806,7 +824,7 @@ void WindowTest::dataHoldsTextOfAnyLength()
     QTest::keyClick(data, Qt::Key_X);
     QCOMPARE(data->text().size(), codes.size() + 1);
     data->setText(codes);
-    opened.window.KWL->setText("24000");
+    opened.KWL->setText("24000");
     opened.Press(data);
     QCoreApplication::processEvents();
     const Shown shown = opened.Results();
@@ -825,7 +843,7 @@ void WindowTest::outputBoxesAreReadOnlyButCopyable()
 {
     QFETCH(QString, box);
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     auto* edit = qobject_cast<QLineEdit*>(opened.Control(box));
     const QString text = edit->text();
     QVERIFY(!text.isEmpty());
