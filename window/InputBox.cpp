@@ -22,6 +22,19 @@ bool IsCarriageReturn(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.text() == QStringLiteral("\r");
 }
 
+// The standard menu's Paste, known by its caption (the same translation as
+// QLineEdit's), and given its icon's name for tools that look for it.
+QAction* PasteActionOf(const QMenu& menu)
+{
+    const QString caption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions())
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == caption) {
+            action->setObjectName(QStringLiteral("edit-paste"));
+            return action;
+        }
+    return nullptr;
+}
+
 QString OneLine(const QString& text)
 {
     return ToQString(Engine::OneLine(ToU16(text)));
@@ -74,7 +87,7 @@ void InputBox::contextMenuEvent(QContextMenuEvent* event)
     // called.
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    if (QAction* paste = PasteActionOf(*menu)) {
         paste->disconnect(this);
         connect(paste, &QAction::triggered, this, [this] { pasteOneLine(); });
     }

@@ -8,7 +8,13 @@
 #include <RecordingControls.h>
 #include <Window.h>
 
+#include <QAccessible>
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -155,6 +163,72 @@ protected:
     }
 };
 
+// Answers the next message box that the application shows, from the event
+// loop that the box runs, and keeps its text and the cursor the box shows.
+struct MessageAnswer {
+    QString text;
+    bool busyCursorWhileShown = false;
+    bool shown = false;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                text = box->text();
+                busyCursorWhileShown = QGuiApplication::overrideCursor() != nullptr;
+                box->accept();
+            }
+        });
+    }
+};
+
+// How a text reaches an input box.
+enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod };
+
+// Brings `text` into `box` at its end the way a user does.
+void Enter(QLineEdit* box, Entry entry, const QString& text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->end(false);
+    switch (entry) {
+    case Entry::PasteKey:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        break;
+    case Entry::ContextMenuPaste: {
+        QGuiApplication::clipboard()->setText(text);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case Entry::Drop: {
+        QMimeData dropped;
+        dropped.setText(text);
+        // At the box's right end, where the text ends.
+        QDropEvent drop(QPointF(box->width() - 2, box->height() / 2), Qt::CopyAction, &dropped, Qt::LeftButton,
+                        Qt::NoModifier);
+        // Straight to the box: the application delivers a drop only to the
+        // target of a drag under way, which the offscreen platform never has.
+        static_cast<QObject*>(box)->event(&drop);
+        QVERIFY(drop.isAccepted());
+        break;
+    }
+    case Entry::InputMethod: {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(box, &composed);
+        break;
+    }
+    }
+}
+
 // A run of the starting texts shows these.
 Shown StartingResults()
 {
@@ -183,6 +257,8 @@ void CompareWithStartingResults(const Shown& actual)
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Entry)
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -232,6 +308,16 @@ private slots:
     void emptyDataEmptiesOnlyTheOutputBoxes();
     void failureIsReportedAndTheProgramGoesOn_data();
     void failureIsReportedAndTheProgramGoesOn();
+
+    void enteredTextBecomesOneLine_data();
+    void enteredTextBecomesOneLine();
+    void textSetFromCodeStaysRaw();
+    void runShowsTheBusyCursor_data();
+    void runShowsTheBusyCursor();
+    void closingKeysCloseTheWindow_data();
+    void closingKeysCloseTheWindow();
+    void labelsNameTheirControls_data();
+    void labelsNameTheirControls();
 
     void dataHoldsTextOfAnyLength();
     void outputBoxesAreReadOnlyButCopyable_data();
@@ -790,18 +876,17 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
     opened.Data->setText(data);
     opened.KWL->setText(keyLength);
 
-    QString message;
-    QTimer::singleShot(0, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
+    MessageAnswer answer;
+    answer.Arm();
     opened.Press(opened.Data);
+    const QString& message = answer.text;
     QVERIFY2(message.contains(reason), qPrintable(message));
-    // A refused run changed nothing; a failed one shows how far it got.
-    const QString aftermath = outOfMemory ? "what it had written so far" : "keep the previous results";
+    // A refused run changed nothing and never started; a failed one stopped
+    // and shows how far it got.
+    const QString aftermath = outOfMemory ? "The lists and boxes show what it had written so far."
+                                          : "The lists and boxes keep the previous results.";
     QVERIFY2(message.contains(aftermath), qPrintable(message));
+    QCOMPARE(message.contains("stopped before its end"), outOfMemory);
     QCOMPARE(opened.log.last(), QString("start ") + keyLength);
     CompareShown(opened.Results(), expected);
     QVERIFY(opened.window.isVisible());
@@ -811,6 +896,167 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
     opened.KWL->setText("6");
     opened.Press(opened.Data);
     CompareWithStartingResults(opened.Results());
+}
+
+void WindowTest::enteredTextBecomesOneLine_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("text");     // what the user brings in
+    QTest::addColumn<QString>("before");   // the box's text until then
+    QTest::addColumn<QString>("after");    // the box's text afterwards
+    QTest::addColumn<QString>("keyLength");
+    QTest::addColumn<QString>("excep");    // after Enter; empty: not run
+
+    const QString lines = QStringLiteral("ab\nab\nba\nba\nba");
+    const QString shown = QStringLiteral("ab ab ba ba ba");
+    const QString excep = QStringLiteral("a**b******!");
+    QTest::newRow("line feeds pasted by key") << "Data" << Entry::PasteKey << lines << "" << shown << "2" << excep;
+    QTest::newRow("CR LF pasted from the menu")
+        << "Data" << Entry::ContextMenuPaste << QStringLiteral("ab\r\nab\r\nba\r\nba\r\nba") << "" << shown << "2"
+        << excep;
+    QTest::newRow("lone CRs dropped") << "Data" << Entry::Drop << QStringLiteral("ab\rab\rba\rba\rba") << ""
+                                      << shown << "2" << excep;
+    QTest::newRow("tabs and breaks composed")
+        << "Data" << Entry::InputMethod << QStringLiteral("ab\tab\r\nba\nba\rba") << "" << shown << "2" << excep;
+    QTest::newRow("appended to text") << "Data" << Entry::PasteKey << QStringLiteral("\r\nba\r\nba\r\n")
+                                      << "ab ab ba" << "ab ab ba ba ba " << "2" << "a**b******!";
+    QTest::newRow("key length pasted with its line break")
+        << "KWL" << Entry::PasteKey << QStringLiteral("2\r\n") << "" << "2 " << "" << "";
+    QTest::newRow("key length dropped after a tab")
+        << "KWL" << Entry::Drop << QStringLiteral("\t2") << "" << " 2" << "" << "";
+}
+
+// Line breaks and tabs that a user brings into a box become spaces, so that
+// the box holds what it shows and the run analyses that; the insertion is one
+// undo step.
+void WindowTest::enteredTextBecomesOneLine()
+{
+    QFETCH(QString, box);
+    QFETCH(Entry, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, keyLength);
+    QFETCH(QString, excep);
+    Opened opened;
+    QLineEdit* edit = box == "Data" ? opened.Data : opened.KWL;
+    edit->setText(before);
+    Enter(edit, entry, text);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(edit->text(), after);
+    QVERIFY(opened.log.isEmpty());
+    if (!excep.isEmpty()) {
+        opened.KWL->setText(keyLength);
+        opened.Press(opened.Data);
+        QCOMPARE(opened.Excep->text(), excep);
+        CompareShown(opened.Results(), EngineResults(after, keyLength));
+    }
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::Undo);
+    QCOMPARE(edit->text(), before);
+}
+
+// Text set by the program is not user entry: it keeps its line breaks.
+void WindowTest::textSetFromCodeStaysRaw()
+{
+    Opened opened;
+    opened.Data->setText(QStringLiteral("ab\nab"));
+    QCOMPARE(opened.Data->text(), QStringLiteral("ab\nab"));
+}
+
+void WindowTest::runShowsTheBusyCursor_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("run that ends") << false;
+    QTest::newRow("run that throws") << true;
+}
+
+// The wait cursor shows while a run lasts, and goes when it ends, however it
+// ends; the failure's message box shows the normal cursor.
+void WindowTest::runShowsTheBusyCursor()
+{
+    QFETCH(bool, fails);
+    Opened opened;
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    std::optional<Qt::CursorShape> during;
+    opened.analysis = [&during, fails](const Engine::Controls& controls) {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            during = cursor->shape();
+        if (fails)
+            throw std::runtime_error("broken");
+        Engine::Analyze(controls);
+    };
+    MessageAnswer answer;
+    answer.Arm();
+    opened.Press(opened.Data);
+    QCOMPARE(during, std::optional(Qt::WaitCursor));
+    QCOMPARE(answer.shown, fails);
+    QVERIFY(!answer.busyCursorWhileShown);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void WindowTest::closingKeysCloseTheWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+Q in Patterns") << "Patterns" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Ctrl+Q in Data") << "Data" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Ctrl+W in KWL") << "KWL" << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("Ctrl+W in Excep") << "Excep" << QKeySequence(Qt::CTRL | Qt::Key_W);
+    // The platform's own keys, where it has any.
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Quit))
+        QTest::addRow("platform Quit %s in KWDS", qPrintable(keys.toString())) << "KWDS" << keys;
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close))
+        QTest::addRow("platform Close %s in Use", qPrintable(keys.toString())) << "Use" << keys;
+}
+
+void WindowTest::closingKeysCloseTheWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(QKeySequence, keys);
+    Opened opened;
+    QWidget* target = opened.Control(control);
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::keySequence(target, keys);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.log, QStringList({"close"}));
+    QVERIFY(!opened.window.isVisible());
+}
+
+void WindowTest::labelsNameTheirControls_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");  // accessible name; empty: the list's own
+    QTest::newRow("Data") << "Label1" << "Data" << "Data";
+    QTest::newRow("KWL") << "Label7" << "KWL" << "Key lenght";
+    QTest::newRow("Excep") << "Label4" << "Excep" << "Exceptions";
+    QTest::newRow("RKeys") << "Label6" << "RKeys" << "Return keys";
+    QTest::newRow("Patterns") << "Label2" << "Patterns" << "";
+    QTest::newRow("RpPatterns") << "Label3" << "RpPatterns" << "";
+    QTest::newRow("Use") << "Label5" << "Use" << "";
+    QTest::newRow("KWDS") << "Label8" << "KWDS" << "";
+}
+
+// Each caption is its control's label, and a box's accessible name is its
+// caption without the colon.
+void WindowTest::labelsNameTheirControls()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    Opened opened;
+    auto* caption = opened.window.findChild<QLabel*>(label);
+    QWidget* named = opened.Control(control);
+    QVERIFY(caption && named);
+    QCOMPARE(caption->buddy(), named);
+    if (name.isEmpty())
+        return;
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(named);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
 }
 
 void WindowTest::dataHoldsTextOfAnyLength()
