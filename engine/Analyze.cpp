@@ -5,10 +5,13 @@
 #include "Masking.h"
 #include "RepeatSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 

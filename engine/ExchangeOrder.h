@@ -2,7 +2,6 @@
 
 #include "ResultList.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

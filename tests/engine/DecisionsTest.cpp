@@ -113,7 +113,7 @@ TEST(Decisions, DataBeyondTheLimitStopsBeforeChangingAnything)
 
     // 10,000 codes give 50,005,000 candidates.
     run.Data.text = std::u16string(10000, u'a');
-    run.KWL.text = u"1";
+    run.KWL.text = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
     try {
         Engine::Analyze(run.controls());
         FAIL() << "the run should have stopped";

@@ -89,7 +89,7 @@ TEST(Differential, EngineMatchesTheStepByStepProcedure)
 
         ReferenceControls reference;
         reference.Data = u"ab ab";
-        reference.KWL = u"1";
+        reference.KWL = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
         ReferenceAnalyze(reference);
         OpLog log;
         reference.log = &log;
