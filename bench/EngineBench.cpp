@@ -3,14 +3,17 @@
 
 #include "Data.h"
 
+#include <ExchangeOrder.h>
 #include <RecordingControls.h>
 #include <Reference.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,8 +116,29 @@ void BM_Reference_Random(benchmark::State& state)
     Reference(state, Bench::RandomCodes(codes), codes);
 }
 
+// The outcome of the exchange ordering on state.range(0) random keys drawn
+// from state.range(1) values, computed without making the exchanges.
+void BM_OrderByExchanges(benchmark::State& state)
+{
+    const auto entries = static_cast<std::size_t>(state.range(0));
+    const auto values = static_cast<std::uint32_t>(state.range(1));
+    std::mt19937 rng(7);
+    std::vector<std::uint64_t> keys(entries);
+    for (auto& key : keys)
+        key = Bench::Below(rng, values);
+    std::uint64_t exchanges = 0;
+    for (auto _ : state) {
+        const Engine::Ordering ordering = Engine::OrderByExchanges(keys);
+        exchanges = ordering.exchanges;
+        benchmark::DoNotOptimize(ordering.from.data());
+    }
+    state.counters["exchanges"] = static_cast<double>(exchanges);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * entries));
+}
+
 }  // namespace
 
+BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Reference_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Random)

@@ -119,3 +119,88 @@ TEST(OrderByKeys, RandomArraysWithManyTies)
             return;
     }
 }
+
+namespace {
+
+// The exchange procedure as written, carrying each entry's first position
+// instead of recording the exchanges: n·n comparisons.
+Engine::Ordering LiteralOrdering(std::vector<std::uint64_t> keys)
+{
+    Engine::Ordering ordering;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        ordering.from.push_back(static_cast<std::uint32_t>(k));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (std::size_t j = 0; j < keys.size(); ++j)
+            if (keys[i] < keys[j]) {
+                std::swap(keys[i], keys[j]);
+                std::swap(ordering.from[i], ordering.from[j]);
+                ++ordering.exchanges;
+            }
+    return ordering;
+}
+
+enum class Shape { Random, AllEqual, Increasing, Decreasing };
+
+struct LargeCase {
+    const char* name;
+    Shape shape;
+    std::size_t entries;
+    std::uint64_t distinct;  // random keys: drawn from this many values
+    std::uint64_t spread;    // random keys: distance between neighbouring values
+};
+
+std::vector<std::uint64_t> Keys(const LargeCase& c, std::mt19937_64& random)
+{
+    std::vector<std::uint64_t> keys(c.entries);
+    for (std::size_t k = 0; k < c.entries; ++k) {
+        switch (c.shape) {
+        case Shape::Random: keys[k] = (random() % c.distinct) * c.spread; break;
+        case Shape::AllEqual: keys[k] = 7; break;
+        case Shape::Increasing: keys[k] = k; break;
+        case Shape::Decreasing: keys[k] = c.entries - k; break;
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+TEST(OrderByExchanges, LargeArraysAgreeWithTheLiteralLoops)
+{
+    const LargeCase cases[] = {
+        {"two keys", Shape::Random, 3000, 2, 1},
+        {"five keys", Shape::Random, 4000, 5, 1},
+        {"forty keys", Shape::Random, 3500, 40, 3},
+        {"about a key each", Shape::Random, 3000, 3000, 1},
+        {"all keys apart", Shape::Random, 2500, 1'000'000'000, 1},
+        {"keys near the top of the range", Shape::Random, 2000, 16, std::uint64_t{1} << 59},
+        {"all equal", Shape::AllEqual, 3000, 1, 1},
+        {"strictly increasing", Shape::Increasing, 3000, 0, 0},
+        {"strictly decreasing", Shape::Decreasing, 3000, 0, 0},
+    };
+    std::mt19937_64 random(20261212);
+    for (const LargeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto keys = Keys(c, random);
+        const Engine::Ordering expected = LiteralOrdering(keys);
+        const Engine::Ordering ordering = Engine::OrderByExchanges(keys);
+        EXPECT_EQ(ordering.exchanges, expected.exchanges);
+        EXPECT_EQ(ordering.from, expected.from);
+    }
+}
+
+TEST(OrderByExchanges, CountsBeyondThirtyTwoBits)
+{
+    // Strictly decreasing: pass i exchanges with each of the i greater keys
+    // already in place, n(n-1)/2 in all, and the entries end reversed.
+    const std::size_t n = 100'000;
+    std::vector<std::uint64_t> keys(n);
+    for (std::size_t k = 0; k < n; ++k)
+        keys[k] = n - k;
+    const Engine::Ordering ordering = Engine::OrderByExchanges(keys);
+    EXPECT_EQ(ordering.exchanges, std::uint64_t{n} * (n - 1) / 2);
+    EXPECT_GT(ordering.exchanges, std::uint64_t{1} << 32);
+    ASSERT_EQ(ordering.from.size(), n);
+    for (std::size_t k = 0; k < n; ++k)
+        ASSERT_EQ(ordering.from[k], n - 1 - k) << "position " << k;
+}
