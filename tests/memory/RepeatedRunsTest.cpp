@@ -49,7 +49,7 @@ using Testing::RecordingControls;
 
 namespace {
 
-constexpr long MiB = 1024 * 1024;
+constexpr long MiB = 1024L * 1024;
 
 long ResidentBytes()
 {

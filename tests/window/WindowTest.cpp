@@ -212,7 +212,7 @@ void Enter(QLineEdit* box, Entry entry, const QString& text)
         QMimeData dropped;
         dropped.setText(text);
         // At the box's right end, where the text ends.
-        QDropEvent drop(QPointF(box->width() - 2, box->height() / 2), Qt::CopyAction, &dropped, Qt::LeftButton,
+        QDropEvent drop(QPointF(box->width() - 2, box->height() / 2.0), Qt::CopyAction, &dropped, Qt::LeftButton,
                         Qt::NoModifier);
         // Straight to the box: the application delivers a drop only to the
         // target of a drag under way, which the offscreen platform never has.
