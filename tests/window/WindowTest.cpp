@@ -184,7 +184,7 @@ struct MessageAnswer {
 };
 
 // How a text reaches an input box.
-enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod };
+enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod, KeyText };
 
 // Brings `text` into `box` at its end the way a user does.
 void Enter(QLineEdit* box, Entry entry, const QString& text)
@@ -220,6 +220,10 @@ void Enter(QLineEdit* box, Entry entry, const QString& text)
         QVERIFY(drop.isAccepted());
         break;
     }
+    case Entry::KeyText:
+        // One key event that carries several characters.
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+        break;
     case Entry::InputMethod: {
         QInputMethodEvent composed;
         composed.setCommitString(text);
@@ -919,6 +923,8 @@ void WindowTest::enteredTextBecomesOneLine_data()
                                       << shown << "2" << excep;
     QTest::newRow("tabs and breaks composed")
         << "Data" << Entry::InputMethod << QStringLiteral("ab\tab\r\nba\nba\rba") << "" << shown << "2" << excep;
+    QTest::newRow("one key with several lines")
+        << "Data" << Entry::KeyText << QStringLiteral("ab\nab\r\nba\tba\rba") << "" << shown << "2" << excep;
     QTest::newRow("appended to text") << "Data" << Entry::PasteKey << QStringLiteral("\r\nba\r\nba\r\n")
                                       << "ab ab ba" << "ab ab ba ba ba " << "2" << "a**b******!";
     QTest::newRow("key length pasted with its line break")
