@@ -80,6 +80,20 @@ QLineEdit* NewOutput(QWidget* frame)
     return box;
 }
 
+// The icon by its theme name, so that the desktop can match the window with
+// the installed program; the images in the resources (laid out as a hicolor
+// theme) stand in wherever the desktop has no theme or not this icon.
+QIcon ProgramIcon()
+{
+    const QString name = QStringLiteral("quorrel");
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    QIcon images;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        images.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/quorrel.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(name, images);
+}
+
 }  // namespace
 
 Window::Window(Analysis analysis, QWidget* parent)
@@ -113,10 +127,7 @@ Window::Window(Analysis analysis, QWidget* parent)
 {
     setObjectName(QStringLiteral("Window"));
     setWindowTitle(QStringLiteral("Quorrel v2.0"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/quorrel-32.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/quorrel-16.png"), QSize(16, 16));
-    setWindowIcon(icon);
+    setWindowIcon(ProgramIcon());
     setFixedSize(6210 / TwipsPerPixel, 4095 / TwipsPerPixel);
     // A window of fixed size offers no maximize button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

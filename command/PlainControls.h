@@ -1,0 +1,42 @@
+#pragma once
+
+#include <Controls.h>
+#include <ResultList.h>
+
+#include <string>
+#include <string_view>
+
+namespace Command {
+
+// A text box with nothing on screen: it keeps its text, and a repaint has
+// nothing to do.
+class PlainTextBox : public Engine::TextBox {
+public:
+    PlainTextBox() = default;
+    explicit PlainTextBox(std::u16string text) : text_(std::move(text)) {}
+
+    std::u16string Text() const override { return text_; }
+    void SetText(std::u16string_view text) override { text_ = text; }
+    void Refresh() override {}
+
+private:
+    std::u16string text_;
+};
+
+// The eight controls of one run without a window: the two input texts as
+// given, the four lists and the two output texts as the run leaves them.
+// Nothing observes the lists, so a run costs what the engine alone costs.
+struct PlainControls {
+    PlainControls(std::u16string data, std::u16string keyLength)
+        : Data(std::move(data)), KWL(std::move(keyLength)) {}
+    PlainControls(const PlainControls&) = delete;
+    PlainControls& operator=(const PlainControls&) = delete;
+
+    Engine::Controls controls() { return {Data, KWL, Patterns, RpPatterns, Use, KWDS, Excep, RKeys}; }
+
+    PlainTextBox Data, KWL;
+    Engine::ResultList Patterns, RpPatterns, Use, KWDS;
+    PlainTextBox Excep, RKeys;
+};
+
+}  // namespace Command

@@ -1,0 +1,211 @@
+// The command prints what the window shows: the same data and key length,
+// typed into the window (offscreen) and given to the built program, leave
+// the same lists and texts, list by list, in text and in JSON.
+
+#include "Program.h"
+
+#include <Engine.h>
+#include <Look.h>
+#include <ViewReading.h>
+#include <Window.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+// What both show, one list or text per control.
+struct Shown {
+    QStringList patterns, rpPatterns, use, kwds;
+    QString excep, rkeys;
+};
+
+void CompareShown(const Shown& command, const Shown& window)
+{
+    QCOMPARE(command.patterns, window.patterns);
+    QCOMPARE(command.rpPatterns, window.rpPatterns);
+    QCOMPARE(command.use, window.use);
+    QCOMPARE(command.kwds, window.kwds);
+    QCOMPARE(command.excep, window.excep);
+    QCOMPARE(command.rkeys, window.rkeys);
+}
+
+// Text output cannot carry half a character; it shows U+FFFD instead.
+QString WithWholeCharacters(const QString& text)
+{
+    QString whole;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (c.isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate()) {
+            whole += c;
+            whole += text[++k];
+        } else {
+            whole += c.isSurrogate() ? QChar(QChar::ReplacementCharacter) : c;
+        }
+    }
+    return whole;
+}
+
+Shown WithWholeCharacters(Shown shown)
+{
+    for (QStringList* list : {&shown.patterns, &shown.rpPatterns, &shown.use, &shown.kwds})
+        for (QString& entry : *list)
+            entry = WithWholeCharacters(entry);
+    shown.excep = WithWholeCharacters(shown.excep);
+    shown.rkeys = WithWholeCharacters(shown.rkeys);
+    return shown;
+}
+
+// The window after one run, its Data box holding `data` as a paste leaves it.
+Shown WindowRun(const QString& data, const QString& keyLength)
+{
+    Window window;
+    window.show();
+    window.Data->setText(ToQString(Engine::OneLine(data.toStdU16String())));
+    window.KWL->setText(keyLength);
+    window.Run();
+    return {Entries(*window.Patterns), Entries(*window.RpPatterns), Entries(*window.Use), Entries(*window.KWDS),
+            window.Excep->text(),      window.RKeys->text()};
+}
+
+// The sections of the text output, in their order; a list ends at an empty
+// line (no entry is empty), a text is the one line after its caption. What
+// does not read so is described in `problem`.
+Shown ReadText(const QByteArray& out, QString& problem)
+{
+    QStringList lines = QString::fromUtf8(out).split(u'\n');
+    if (lines.isEmpty() || !lines.last().isEmpty())
+        problem = QStringLiteral("the text output does not end in a line break");
+    else
+        lines.removeLast();
+    qsizetype at = 0;
+    const auto caption = [&](const char* expected) {
+        if (at > 0) {
+            if (at >= lines.size() || !lines[at].isEmpty())
+                problem = QStringLiteral("no empty line before \"%1\"").arg(QLatin1String(expected));
+            ++at;
+        }
+        if (at >= lines.size() || lines[at] != QLatin1String(expected))
+            problem = QStringLiteral("\"%1\" expected at line %2").arg(QLatin1String(expected)).arg(at + 1);
+        ++at;
+    };
+    const auto list = [&] {
+        QStringList entries;
+        while (at < lines.size() && !lines[at].isEmpty())
+            entries << lines[at++];
+        return entries;
+    };
+    const auto text = [&] {
+        if (at >= lines.size()) {
+            problem = QStringLiteral("a text is missing at the end");
+            return QString();
+        }
+        return lines[at++];
+    };
+    Shown shown;
+    caption("Patterns:");
+    shown.patterns = list();
+    caption("Repeating patterns:");
+    shown.rpPatterns = list();
+    caption("Usefull patterns:");
+    shown.use = list();
+    caption("Exceptions:");
+    shown.excep = text();
+    caption("Return keys:");
+    shown.rkeys = text();
+    caption("Correct keyword list -->");
+    shown.kwds = list();
+    if (at < lines.size())
+        problem = QStringLiteral("%1 lines after the last list").arg(lines.size() - at);
+    return shown;
+}
+
+Shown ReadJson(const QByteArray& out, QString& problem)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        problem = QStringLiteral("not a JSON object: ") + error.errorString();
+    const QJsonObject object = document.object();
+    const QStringList keys{"exceptions", "keywordList", "patterns", "repeatingPatterns", "returnKeys", "usefulPatterns"};
+    if (object.keys() != keys)
+        problem = QStringLiteral("the object's members are ") + object.keys().join(u',');
+    const auto list = [&](const char* key) {
+        QStringList entries;
+        for (const QJsonValue& value : object.value(QLatin1String(key)).toArray())
+            entries << value.toString();
+        return entries;
+    };
+    return {list("patterns"), list("repeatingPatterns"), list("usefulPatterns"), list("keywordList"),
+            object.value(QLatin1String("exceptions")).toString(),
+            object.value(QLatin1String("returnKeys")).toString()};
+}
+
+}  // namespace
+
+class CommandWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyWindowLook(); }
+    void sameAsTheWindow_data();
+    void sameAsTheWindow();
+};
+
+void CommandWindowTest::sameAsTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("input");  // the data file's bytes, UTF-8
+    QTest::addColumn<QString>("keyLength");
+
+    const auto row = [](const char* name, const char* input, const char* keyLength) {
+        QTest::newRow(name) << QByteArray(input) << QString::fromUtf8(keyLength);
+    };
+    row("starting texts", "Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__", "6");
+    row("equal lengths decide", "ab ab ba ba ba", "2");
+    row("mask covers the end marker", "b!b!b", "2");
+    row("across a code boundary", "xa bx ab ab", "2");
+    row("first positions across boundaries", "aa bc ab ab bc", "2");
+    row("no repeating pattern", "Bold__ Link__", "6");
+    row("one letter codes", "aaa", "1");
+    row("a code twice", "abab", "2");
+    row("typed end marker then a space", "ab! ", "1");
+    row("typed end marker", "ab!", "1");
+    row("partial code left out", "Bold__Bold_", "6");
+    row("case counts", "ABab", "1");
+    row("spaces only", "      ", "6");
+    row("empty", "", "6");
+    row("line breaks and tabs", "ab ab\r\nba\tba\rba\n", "2");
+    row("key length read as typed", "ab ab ba ba ba", " 2abc");
+    row("key length of a half", "ab ab ba ba ba", "0.5");
+    row("accents and signs", "\xC3\xA9\xE2\x82\xAC \xC3\xA9\xE2\x82\xAC x\xC3\xA9", "2");
+    row("cut between the halves of a character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "1");
+    row("quotes, backslashes and controls", "\"\\\x01\"\\\x01", "3");
+}
+
+void CommandWindowTest::sameAsTheWindow()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, keyLength);
+    const Shown window = WindowRun(QString::fromUtf8(input), keyLength);
+
+    const QStringList arguments{QStringLiteral("-k"), keyLength, QStringLiteral("--patterns")};
+    const Testing::Finished text = Testing::RunQuorrel(arguments, input);
+    QCOMPARE(text.err, QByteArray());
+    QCOMPARE(text.status, 0);
+    QString problem;
+    const Shown fromText = ReadText(text.out, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    CompareShown(fromText, WithWholeCharacters(window));
+
+    const Testing::Finished json = Testing::RunQuorrel(arguments + QStringList{QStringLiteral("--json")}, input);
+    QCOMPARE(json.err, QByteArray());
+    QCOMPARE(json.status, 0);
+    const Shown fromJson = ReadJson(json.out, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    CompareShown(fromJson, window);
+}
+
+QTEST_MAIN(CommandWindowTest)
+#include "CommandWindowTest.moc"
