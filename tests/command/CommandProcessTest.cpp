@@ -172,6 +172,16 @@ void CommandProcessTest::refusals()
 // 700 MB; with 500 MB of address space the run fails for want of memory.
 void CommandProcessTest::outOfMemory()
 {
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory when the program starts, which no address-space limit lets it do;
+    // the plain build runs this test.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address-space limit leaves AddressSanitizer no room");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the address-space limit leaves AddressSanitizer no room");
+#endif
+#endif
     const Testing::Finished run =
         Testing::RunProgram(QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 500000 && exec "$0" -k 1)", QUORREL_PROGRAM},
                             QByteArray("ab").repeated(4'500));
