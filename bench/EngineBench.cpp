@@ -36,7 +36,7 @@ void Describe(benchmark::State& state, const Testing::RecordingControls& run, st
 // Counts the exchanges the ordering by length makes in RpPatterns.
 class ExchangeCounter : public Engine::ResultListObserver {
 public:
-    void Exchanged(std::size_t, std::span<const std::size_t> js) override { count += js.size(); }
+    void Reordered(std::uint64_t exchanges) override { count += exchanges; }
     std::uint64_t count = 0;
 };
 
@@ -45,15 +45,16 @@ public:
 // counts the exchanges, which dominate the cost when much repeats.
 void Analyze(benchmark::State& state, const std::u16string& data, std::size_t codes)
 {
-    Testing::RecordingControls run(false);
+    Testing::RecordingControls run(Testing::Logging::Off);
     for (auto _ : state) {
         run.Run(data, Bench::StartingKeyLength);
         benchmark::DoNotOptimize(run.KWDS.ListCount());
     }
     ExchangeCounter exchanges;
-    run.RpPatterns.SetObserver(&exchanges);
-    run.Run(data, Bench::StartingKeyLength);
-    run.RpPatterns.SetObserver(nullptr);
+    {
+        const Engine::Subscription counting = run.RpPatterns.Subscribe(exchanges);
+        run.Run(data, Bench::StartingKeyLength);
+    }
     Describe(state, run, codes);
     state.counters["exchanges"] = static_cast<double>(exchanges.count);
 }
@@ -93,7 +94,7 @@ void Reference(benchmark::State& state, const std::u16string& data, std::size_t 
         Testing::ReferenceAnalyze(reference);
         benchmark::DoNotOptimize(reference.KWDS.entries.size());
     }
-    Testing::RecordingControls run(false);
+    Testing::RecordingControls run(Testing::Logging::Off);
     run.Run(data, Bench::StartingKeyLength);
     using Testing::RecordingControls;
     if (Entries(reference.Patterns) != RecordingControls::Entries(run.Patterns) ||

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -23,15 +24,11 @@ std::string TooLargeReason(std::uint64_t codes, std::uint64_t candidates, std::u
            " candidate patterns; one run lists at most " + std::to_string(bound) + ".";
 }
 
-// Candidates into Patterns, by start and then by length, each a stretch of the
-// prepared data rather than a copy.
+// Candidates into Patterns, by start and then by length. The list computes
+// each entry from the grid, so it costs nothing per candidate.
 void ListCandidates(const Controls& c, const SharedText& prepared, const CandidateGrid& grid)
 {
-    c.Patterns.Clear();
-    c.Patterns.Reserve(grid.total);
-    for (std::size_t i = 0; i < grid.starts.size(); ++i)
-        for (std::size_t j = 0; j < grid.counts[i]; ++j)
-            c.Patterns.AddItem(prepared, grid.starts[i], grid.lengths[j]);
+    c.Patterns.SetCandidates(prepared, std::make_shared<const CandidateGrid>(grid));
     c.Patterns.Refresh();
 }
 
@@ -69,7 +66,7 @@ void OrderByLength(ResultList& list)
     std::vector<std::uint64_t> lengths(count);
     for (std::size_t k = 0; k < count; ++k)
         lengths[k] = list.At(k).length;
-    OrderByKeys(list, std::move(lengths), true);
+    OrderByKeys(list, lengths, Marks::EachPass);
 }
 
 // Masks with each repeating pattern in list order; the ones that masked
@@ -82,6 +79,9 @@ std::u16string MaskAll(const Controls& c, Masking& masking)
     for (std::size_t i = 0; i < count; ++i) {
         c.RpPatterns.Selected(i);
         const ResultList::Stretch pattern = c.RpPatterns.At(i);
+        // Masking reads a pattern by its offset into the prepared data.
+        if (!pattern.Within(masking.Prepared()))
+            throw std::logic_error("a repeating pattern does not lie in the prepared data");
         if (masking.Mask(pattern.begin, pattern.length)) {
             c.Use.AddItem(c.RpPatterns, i);
             returnKeys.append(c.RpPatterns.List(i));
@@ -110,7 +110,7 @@ void ListKeywords(const Controls& c, const SharedText& returnKeys, double K, Mas
             at->second = masking.FirstPosition(piece);
         firsts.push_back(at->second);
     }
-    OrderByKeys(c.KWDS, std::move(firsts), false);
+    OrderByKeys(c.KWDS, firsts, Marks::None);
 }
 
 }  // namespace

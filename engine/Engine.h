@@ -18,9 +18,11 @@ namespace Engine {
 // `RpPatterns` by length, masks the prepared data with them in that order,
 // lists the patterns that still masked something in `Use`, cuts their join into
 // codes in `KWDS` ordered by first position in the prepared data, and finally
-// writes the masked data to `Excep` and the join to `RKeys`. Every mark,
-// repaint and exchange is the one the step-by-step procedure makes, in the
-// same order. A key length of 0.5 or less finds no candidate. Throws TooLarge,
+// writes the masked data to `Excep` and the join to `RKeys`. Every append,
+// mark and repaint is the one the step-by-step procedure makes, in the same
+// order, except that an ordering reaches its list as one step: its pass marks
+// as one range, then one Reorder carrying the procedure's exchange count
+// (each exchange two writes and a repaint). A key length of 0.5 or less finds no candidate. Throws TooLarge,
 // before any list is cleared, when the candidates would not fit in memory;
 // whatever else escapes (std::bad_alloc) leaves the controls as far as the run
 // had written them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ordering.h"
 #include "ResultList.h"
 
 #include <cstdint>
@@ -8,26 +9,24 @@
 
 namespace Engine {
 
-// Where the exchange procedure leaves each entry, and how much work it makes:
-// for each position i, for each position j, exchange entries i and j when the
-// key of entry i is strictly less than that of entry j.
-struct Ordering {
-    std::vector<std::uint32_t> from;  // position k ends holding the entry that stood at from[k]
-    std::uint64_t exchanges = 0;      // how many exchanges the procedure makes
-};
+// The exchange procedure: for each position i, for each position j, exchange
+// entries i and j when the key of entry i is strictly less than that of entry j.
 
 // The outcome of the exchange procedure on `keys` (keys[k] is the key of the
 // entry at position k), without making it. Throws only std::bad_alloc.
 Ordering OrderByExchanges(std::span<const std::uint64_t> keys);
 
-// Orders `list` exactly as the exchange procedure does: for each position i,
-// for each position j, exchange entries i and j when the key of entry i is
-// strictly less than that of entry j. keys[k] is the key of the entry now at
-// position k. When `markEachPass` is set, entry i is marked as pass i begins.
-// Makes the same exchanges in the same order as those n·n comparisons, in time
-// proportional to the exchanges: pass 0 exchanges with each strict running
-// maximum; every later pass i finds the prefix 0..i-1 sorted and exchanges i
-// with the first entry of each run of equal keys greater than its own.
-void OrderByKeys(ResultList& list, std::vector<std::uint64_t> keys, bool markEachPass);
+// Whether an ordering marks entry i as its pass i begins.
+enum class Marks { None, EachPass };
+
+// Orders `list` as the exchange procedure does, keys[k] being the key of the
+// entry now at position k (keys.size() == list.ListCount()). With
+// Marks::EachPass it first marks every entry in turn (one MarkEach over the
+// whole list), then applies the whole ordering at once (one Reorder carrying
+// the procedure's exchange count, which notifies nothing when nothing moves).
+// Throws std::invalid_argument, before any change, when keys.size()
+// differs from the list's count; otherwise only std::bad_alloc, which leaves
+// the entries as they were (the marks may have been made).
+void OrderByKeys(ResultList& list, std::span<const std::uint64_t> keys, Marks marks);
 
 }  // namespace Engine

@@ -28,6 +28,8 @@ public:
     std::uint64_t FirstPosition(std::u16string_view pattern);
 
     const std::u16string& Work() const { return work_; }
+    // The text that Mask's offsets count in.
+    std::u16string_view Prepared() const { return prepared_; }
 
 private:
     bool MaskStarFree(std::size_t begin, std::size_t length);

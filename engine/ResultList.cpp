@@ -1,7 +1,9 @@
 #include "ResultList.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace Engine {
 
@@ -17,7 +19,77 @@ std::uint32_t Narrow(std::size_t value)
     return static_cast<std::uint32_t>(value);
 }
 
+[[noreturn]] void OutOfRange(const char* what)
+{
+    throw std::out_of_range(what);
+}
+
 }  // namespace
+
+Subscription::Subscription(Subscription&& other) noexcept
+    : hub_(std::move(other.hub_)), observer_(std::exchange(other.observer_, nullptr))
+{
+}
+
+Subscription& Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        Cancel();
+        hub_ = std::move(other.hub_);
+        observer_ = std::exchange(other.observer_, nullptr);
+    }
+    return *this;
+}
+
+void Subscription::Cancel() noexcept
+{
+    if (!hub_)
+        return;
+    auto& observers = hub_->observers;
+    if (hub_->list) {
+        const auto at = std::find(observers.begin(), observers.end(), observer_);
+        if (at != observers.end()) {
+            // During a notification the loop still walks the vector: leave a gap.
+            if (hub_->notifying > 0) {
+                *at = nullptr;
+                hub_->gaps = true;
+            } else {
+                observers.erase(at);
+            }
+        }
+    }
+    hub_.reset();
+    observer_ = nullptr;
+}
+
+ResultList::~ResultList()
+{
+    hub_->list = nullptr;
+    hub_->observers.clear();
+}
+
+Subscription ResultList::Subscribe(ResultListObserver& observer)
+{
+    hub_->observers.push_back(&observer);
+    return Subscription(hub_, &observer);
+}
+
+template <typename Call>
+void ResultList::Notify(Call call) const
+{
+    Detail::ObserverHub& hub = *hub_;
+    if (hub.observers.empty())
+        return;
+    ++hub.notifying;
+    // By index: an observer may subscribe another one while it is told.
+    for (std::size_t k = 0; k < hub.observers.size(); ++k)
+        if (ResultListObserver* observer = hub.observers[k])
+            call(*observer);
+    if (--hub.notifying == 0 && hub.gaps) {
+        std::erase(hub.observers, nullptr);
+        hub.gaps = false;
+    }
+}
 
 std::uint32_t ResultList::TextIndex(const SharedText& text)
 {
@@ -25,48 +97,98 @@ std::uint32_t ResultList::TextIndex(const SharedText& text)
     for (std::size_t k = texts_.size(); k-- > 0;)
         if (texts_[k] == text)
             return static_cast<std::uint32_t>(k);
+    const std::uint32_t index = Narrow(texts_.size());
     texts_.push_back(text);
-    return Narrow(texts_.size() - 1);
+    return index;
 }
 
-std::u16string& ResultList::OwnText()
+std::uint32_t ResultList::OwnText()
 {
     if (!own_) {
-        own_ = std::make_shared<std::u16string>();
-        texts_.push_back(own_);
-        ownIndex_ = Narrow(texts_.size() - 1);
+        auto own = std::make_shared<std::u16string>();
+        const std::uint32_t index = Narrow(texts_.size());
+        texts_.push_back(own);
+        own_ = std::move(own);
+        ownIndex_ = index;
     }
-    return *own_;
+    return ownIndex_;
+}
+
+void ResultList::Append(std::uint32_t text, std::uint32_t begin, std::uint32_t length)
+{
+    entries_.push_back({text, begin, length});
+    const std::size_t pos = ListCount() - 1;
+    Notify([pos](ResultListObserver& o) { o.Appended(pos, pos); });
 }
 
 void ResultList::AddItem(std::u16string_view item)
 {
-    std::u16string& own = OwnText();
-    const std::uint32_t begin = Narrow(own.size());
-    own.append(item);
-    entries_.push_back({ownIndex_, begin, Narrow(item.size())});
-    if (observer_)
-        observer_->Appended(entries_.size() - 1);
+    const std::uint32_t text = OwnText();
+    const std::uint32_t begin = Narrow(own_->size());
+    const std::uint32_t length = Narrow(item.size());
+    Narrow(own_->size() + item.size());
+    entries_.push_back({text, begin, length});
+    try {
+        own_->append(item);
+    } catch (...) {
+        entries_.pop_back();
+        throw;
+    }
+    const std::size_t pos = ListCount() - 1;
+    Notify([pos](ResultListObserver& o) { o.Appended(pos, pos); });
 }
 
 void ResultList::AddItem(const SharedText& text, std::size_t begin, std::size_t length)
 {
-    if (begin > text->size() || length > text->size() - begin)
-        throw std::out_of_range("a list entry must lie inside its text");
+    if (!text || begin > text->size() || length > text->size() - begin)
+        OutOfRange("a list entry must lie inside its text");
+    const std::uint32_t narrowBegin = Narrow(begin), narrowLength = Narrow(length);
     const std::uint32_t index =
-        (!texts_.empty() && texts_.back() == text) ? Narrow(texts_.size() - 1) : TextIndex(text);
-    entries_.push_back({index, Narrow(begin), Narrow(length)});
-    if (observer_)
-        observer_->Appended(entries_.size() - 1);
+        (!texts_.empty() && texts_.back() == text) ? static_cast<std::uint32_t>(texts_.size() - 1) : TextIndex(text);
+    Append(index, narrowBegin, narrowLength);
 }
 
 void ResultList::AddItem(const ResultList& from, std::size_t pos)
 {
-    const Entry& entry = from.entries_.at(pos);
-    AddItem(from.texts_[entry.text], entry.begin, entry.length);
+    const Located entry = from.Locate(pos);
+    // Copied first: `from` may be this list, whose texts may move.
+    const SharedText text = *entry.text;
+    AddItem(text, entry.begin, entry.length);
 }
 
-void ResultList::Clear()
+void ResultList::SetCandidates(SharedText prepared, std::shared_ptr<const CandidateGrid> grid)
+{
+    if (!prepared || !grid)
+        OutOfRange("candidates need a text and a grid");
+    const CandidateGrid& g = *grid;
+    if (g.counts.size() != g.starts.size())
+        OutOfRange("every start of a grid needs its count");
+    // The longest of each start's first lengths, in case they do not grow.
+    std::vector<std::uint32_t> longest(g.lengths.size());
+    for (std::size_t j = 0; j < g.lengths.size(); ++j)
+        longest[j] = std::max(g.lengths[j], j > 0 ? longest[j - 1] : 0u);
+    std::vector<std::uint64_t> firsts;
+    firsts.reserve(g.starts.size() + 1);
+    firsts.push_back(0);
+    for (std::size_t i = 0; i < g.starts.size(); ++i) {
+        if (g.counts[i] == 0 || g.counts[i] > g.lengths.size() ||
+            std::uint64_t{g.starts[i]} + longest[g.counts[i] - 1] > prepared->size())
+            OutOfRange("a candidate must lie inside the prepared text");
+        firsts.push_back(firsts.back() + g.counts[i]);
+    }
+    if (firsts.back() != g.total || g.total > std::numeric_limits<std::size_t>::max())
+        OutOfRange("the candidates of a grid must add up to its total");
+
+    Clear();
+    candidates_ = {std::move(prepared), std::move(grid), std::move(firsts)};
+    computed_ = static_cast<std::size_t>(candidates_.grid->total);
+    if (computed_ > 0) {
+        const std::size_t last = computed_ - 1;
+        Notify([last](ResultListObserver& o) { o.Appended(0, last); });
+    }
+}
+
+void ResultList::Clear() noexcept
 {
     entries_.clear();
     // Keep room for the next run, unless it is large enough to matter.
@@ -74,72 +196,124 @@ void ResultList::Clear()
         entries_.shrink_to_fit();
     texts_.clear();
     own_.reset();
+    computed_ = 0;
+    candidates_ = {};
+    written_.clear();
     selected_.reset();
-    if (observer_)
-        observer_->Cleared();
+    Notify([](ResultListObserver& o) { o.Cleared(); });
 }
 
-std::u16string_view ResultList::List(std::size_t pos) const
+ResultList::Located ResultList::Candidate(std::size_t pos) const
 {
-    const Entry& entry = entries_.at(pos);
-    return std::u16string_view(*texts_[entry.text]).substr(entry.begin, entry.length);
+    const CandidateGrid& grid = *candidates_.grid;
+    const auto& firsts = candidates_.firsts;
+    // The last start whose first candidate is at or before pos.
+    const auto after = std::upper_bound(firsts.begin(), firsts.end(), std::uint64_t{pos});
+    const auto start = static_cast<std::size_t>(after - firsts.begin()) - 1;
+    const auto length = static_cast<std::size_t>(pos - firsts[start]);
+    return {&candidates_.prepared, grid.starts[start], grid.lengths[length]};
+}
+
+ResultList::Located ResultList::Locate(std::size_t pos) const
+{
+    if (pos >= ListCount())
+        OutOfRange("a position outside the list");
+    const Entry* entry = nullptr;
+    if (pos >= computed_) {
+        entry = &entries_[pos - computed_];
+    } else if (!written_.empty()) {
+        if (const auto at = written_.find(pos); at != written_.end())
+            entry = &at->second;
+    }
+    if (!entry)
+        return Candidate(pos);
+    return {&texts_[entry->text], entry->begin, entry->length};
 }
 
 ResultList::Stretch ResultList::At(std::size_t pos) const
 {
-    const Entry& entry = entries_.at(pos);
-    return {texts_[entry.text].get(), entry.begin, entry.length};
+    const Located entry = Locate(pos);
+    return {std::u16string_view(**entry.text), entry.begin, entry.length};
 }
 
 void ResultList::SetList(std::size_t pos, std::u16string_view item)
 {
-    Entry& entry = entries_.at(pos);
-    std::u16string& own = OwnText();
-    const std::uint32_t begin = Narrow(own.size());
-    own.append(item);
-    entry = {ownIndex_, begin, Narrow(item.size())};
-    if (observer_)
-        observer_->Written(pos);
+    if (pos >= ListCount())
+        OutOfRange("a position outside the list");
+    const std::uint32_t text = OwnText();
+    const Entry entry{text, Narrow(own_->size()), Narrow(item.size())};
+    Narrow(own_->size() + item.size());
+    if (pos < computed_) {
+        // Allocated before the copy below, so that a failure leaves the old entry.
+        Entry& slot = written_[pos];
+        own_->append(item);
+        slot = entry;
+    } else {
+        own_->append(item);
+        entries_[pos - computed_] = entry;
+    }
+    Notify([pos](ResultListObserver& o) { o.Written(pos); });
 }
 
-void ResultList::Exchange(std::size_t i, std::size_t j)
+void ResultList::StoreCandidates()
 {
-    Exchange(i, std::span<const std::size_t>(&j, 1));
+    // Candidates become stored entries pointing into the prepared text, with
+    // the written ones taken from the side table.
+    std::vector<Entry, BulkAllocator<Entry>> stored;
+    stored.reserve(ListCount());
+    const std::uint32_t prepared = TextIndex(candidates_.prepared);
+    const CandidateGrid& grid = *candidates_.grid;
+    for (std::size_t i = 0; i < grid.starts.size(); ++i)
+        for (std::size_t j = 0; j < grid.counts[i]; ++j)
+            stored.push_back({prepared, grid.starts[i], grid.lengths[j]});
+    for (const auto& [pos, entry] : written_)
+        stored[pos] = entry;
+    stored.insert(stored.end(), entries_.begin(), entries_.end());
+    entries_ = std::move(stored);
+    computed_ = 0;
+    candidates_ = {};
+    written_.clear();
 }
 
-void ResultList::Exchange(std::size_t i, std::span<const std::size_t> js)
+void ResultList::Reorder(const Ordering& ordering)
 {
-    Entry* const entries = entries_.data();
-    const std::size_t count = entries_.size();
-    // Check the whole batch first so that a bad position changes nothing.
-    if (i >= count)
-        throw std::out_of_range("exchange outside the list");
-    for (const std::size_t j : js)
-        if (j >= count)
-            throw std::out_of_range("exchange outside the list");
-    // Entry i passes through every exchange of the batch: keep it in hand.
-    Entry held = entries[i];
-    for (const std::size_t j : js)
-        if (j != i)
-            std::swap(held, entries[j]);
-    entries[i] = held;
-    if (observer_ && !js.empty())
-        observer_->Exchanged(i, js);
+    const std::size_t count = ListCount();
+    const auto& from = ordering.from;
+    if (from.size() != count)
+        throw std::invalid_argument("an ordering must place every entry of the list");
+    std::vector<bool> placed(count, false);
+    bool moved = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t source = from[k];
+        if (source >= count || placed[source])
+            throw std::invalid_argument("an ordering must take every entry exactly once");
+        placed[source] = true;
+        moved = moved || source != k;
+    }
+    if (!moved && ordering.exchanges == 0)
+        return;
+    if (computed_ > 0)
+        StoreCandidates();
+    std::vector<Entry, BulkAllocator<Entry>> ordered;
+    ordered.reserve(count);
+    for (const std::uint32_t source : from)
+        ordered.push_back(entries_[source]);
+    entries_ = std::move(ordered);
+    const std::uint64_t exchanges = ordering.exchanges;
+    Notify([exchanges](ResultListObserver& o) { o.Reordered(exchanges); });
 }
 
-void ResultList::Selected(std::size_t pos)
+void ResultList::MarkEach(std::size_t first, std::size_t last)
 {
-    if (pos >= entries_.size())
-        throw std::out_of_range("mark outside the list");
-    selected_ = pos;
-    if (observer_)
-        observer_->Marked(pos);
+    if (first > last || last >= ListCount())
+        OutOfRange("a mark outside the list");
+    selected_ = last;
+    Notify([first, last](ResultListObserver& o) { o.Marked(first, last); });
 }
 
-void ResultList::Refresh()
+void ResultList::Refresh() noexcept
 {
-    if (observer_)
-        observer_->Refreshed();
+    Notify([](ResultListObserver& o) { o.Refreshed(); });
 }
 
 }  // namespace Engine

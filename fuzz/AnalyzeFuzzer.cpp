@@ -121,9 +121,9 @@ std::string Describe(const Fuzz::Outcome& a, const Fuzz::Outcome& b)
 // The whole data, beyond what the literal reference takes.
 void CheckLong(const Fuzz::Inputs& in)
 {
-    // Without a log: an ordering of thousands of repeats logs millions of
-    // exchanges, and the small cases already follow every operation.
-    RecordingControls engine(false);
+    // Without a log: the long data lists hundreds of thousands of candidates,
+    // each an append line, and the small cases already follow every operation.
+    RecordingControls engine(Testing::Logging::Off);
     engine.Run(in.data, in.keyLength);
     const Fuzz::Outcome quick = Fuzz::QuickAnalyze(in.data, in.keyLength);
     Title = "a long run, against the quick reference";

@@ -8,23 +8,31 @@
 
 namespace {
 
-// Polls seldom come hundreds apart in time, so a run that slows down
-// suddenly waits at most this many polls for its next paint.
+// Requests seldom come hundreds apart in time, so a run that slows down
+// suddenly waits at most this many requests for its next paint.
 constexpr int MaxStride = 256;
 
 }  // namespace
 
 PaintPacer::PaintPacer(Clock::duration frame) : frame_(frame) {}
 
+PaintPacer::~PaintPacer()
+{
+    for (const QPointer<ResultListModel>& model : models_)
+        if (model)
+            model->ForgetPacer();
+}
+
 void PaintPacer::Track(ResultListModel& model)
 {
+    std::erase_if(models_, [](const QPointer<ResultListModel>& m) { return m.isNull(); });
     models_.push_back(&model);
 }
 
 void PaintPacer::Request(QWidget& widget)
 {
     if (std::find(widgets_.begin(), widgets_.end(), &widget) == widgets_.end())
-        widgets_.push_back(&widget);
+        widgets_.emplace_back(&widget);
     pending_ = true;
     Check();
 }
@@ -42,13 +50,15 @@ void PaintPacer::Check()
 void PaintPacer::Paint()
 {
     // Every model first, so that no view paints rows its model has not told it of.
-    for (ResultListModel* model : models_)
-        model->Publish();
-    for (ResultListModel* model : models_)
-        if (model->TakeRepaintRequest())
+    for (const QPointer<ResultListModel>& model : models_)
+        if (model)
+            model->Publish();
+    for (const QPointer<ResultListModel>& model : models_)
+        if (model && model->TakeRepaintRequest())
             model->RepaintViews();
-    for (QWidget* widget : widgets_)
-        widget->repaint();
+    for (const QPointer<QWidget>& widget : widgets_)
+        if (widget)
+            widget->repaint();
     widgets_.clear();
     pending_ = false;
     // Counted from the end of the paint, so painting takes at most half the time.
@@ -59,12 +69,15 @@ void PaintPacer::Finish()
 {
     // Publishing has the views update what changed; a request without a
     // change has nothing left to show.
-    for (ResultListModel* model : models_) {
+    for (const QPointer<ResultListModel>& model : models_) {
+        if (!model)
+            continue;
         model->Publish();
         model->TakeRepaintRequest();
     }
-    for (QWidget* widget : widgets_)
-        widget->update();
+    for (const QPointer<QWidget>& widget : widgets_)
+        if (widget)
+            widget->update();
     widgets_.clear();
     pending_ = false;
     // The next run's first request is checked at once.

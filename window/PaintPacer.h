@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ResultListModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
 #include <chrono>
 #include <optional>
 #include <vector>
-
-class QWidget;
-class ResultListModel;
 
 // Decides when a run's requests to repaint reach the screen.
 //
@@ -21,6 +23,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit PaintPacer(Clock::duration frame);
+    PaintPacer(const PaintPacer&) = delete;
+    PaintPacer& operator=(const PaintPacer&) = delete;
+    ~PaintPacer();
 
     void SetFrame(Clock::duration frame) { frame_ = frame; }
 
@@ -30,9 +35,9 @@ public:
     // `widget` asks to be repainted at once.
     void Request(QWidget& widget);
 
-    // A tracked model has a request waiting: paint if a frame has passed.
-    // Cheap enough to call for every entry of a run.
-    void Poll()
+    // A tracked model has a request waiting: note it, and paint if a frame
+    // has passed. Cheap enough to call for every entry of a run.
+    void NoteRequest()
     {
         pending_ = true;
         if (--untilCheck_ <= 0)
@@ -53,11 +58,11 @@ private:
     Clock::duration frame_;
     std::optional<Clock::time_point> lastPaint_;  // the end of the last paint
     Clock::time_point lastCheck_{};
-    // Reading the clock costs more than a poll, so Poll reads it only every
+    // Reading the clock costs more than a note, so NoteRequest reads it only every
     // `stride_` calls, a stride that keeps the reads near sixteen a frame.
     int stride_ = 1;
     int untilCheck_ = 1;
-    std::vector<ResultListModel*> models_;
-    std::vector<QWidget*> widgets_;  // asked to be repainted, not yet painted
+    std::vector<QPointer<ResultListModel>> models_;
+    std::vector<QPointer<QWidget>> widgets_;  // asked to be repainted, not yet painted
     bool pending_ = false;
 };

@@ -10,21 +10,16 @@
 #include <utility>
 
 ResultListModel::ResultListModel(Engine::ResultList& list, PaintPacer& pacer, QObject* parent)
-    : QAbstractListModel(parent), list_(list), pacer_(pacer), shown_(ListRows())
+    : QAbstractListModel(parent), subscription_(list.Subscribe(*this)), pacer_(&pacer), shown_(ListRows())
 {
-    list_.SetObserver(this);
-    pacer_.Track(*this);
-}
-
-ResultListModel::~ResultListModel()
-{
-    list_.SetObserver(nullptr);
+    pacer.Track(*this);
 }
 
 int ResultListModel::ListRows() const
 {
-    // A view counts rows in int; the engine stops far below that.
-    return static_cast<int>(std::min<std::size_t>(list_.ListCount(), INT_MAX));
+    // A view counts rows in int; the engine stops below that.
+    const Engine::ResultList* list = subscription_.List();
+    return list ? static_cast<int>(std::min<std::size_t>(list->ListCount(), INT_MAX)) : 0;
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -38,15 +33,16 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     // Between a change and its Publish, a view may ask for a row the list no
-    // longer has.
-    if (row >= list_.ListCount())
+    // longer has, or the list may be gone.
+    const Engine::ResultList* list = subscription_.List();
+    if (!list || row >= list->ListCount())
         return {};
-    return ToQString(list_.List(row));
+    return ToQString(list->List(row));
 }
 
 void ResultListModel::Publish()
 {
-    if (cleared_) {
+    if (cleared_ || (!subscription_.List() && shown_ > 0)) {
         beginResetModel();
         shown_ = ListRows();
         cleared_ = false;
@@ -78,7 +74,15 @@ bool ResultListModel::TakeRepaintRequest()
 void ResultListModel::RequestRepaint()
 {
     repaint_ = true;
-    pacer_.Poll();
+    if (pacer_)
+        pacer_->NoteRequest();
+}
+
+void ResultListModel::NoteIfPending()
+{
+    // A change that asks for no repaint still gives a waiting one its chance.
+    if (pacer_ && pacer_->Pending())
+        pacer_->NoteRequest();
 }
 
 void ResultListModel::Touch(std::size_t first, std::size_t last)
@@ -91,26 +95,27 @@ void ResultListModel::Touch(std::size_t first, std::size_t last)
     last_ = last_ ? std::max(*last_, last) : last;
 }
 
-void ResultListModel::Appended(std::size_t)
+void ResultListModel::Appended(std::size_t, std::size_t)
 {
-    if (pacer_.Pending())
-        pacer_.Poll();
+    NoteIfPending();
 }
 
 void ResultListModel::Written(std::size_t pos)
 {
     Touch(pos, pos);
-    if (pacer_.Pending())
-        pacer_.Poll();
+    NoteIfPending();
 }
 
-void ResultListModel::Exchanged(std::size_t i, std::span<const std::size_t> js)
+void ResultListModel::Reordered(std::uint64_t exchanges)
 {
-    if (js.empty())
-        return;
-    const auto [low, high] = std::minmax_element(js.begin(), js.end());
-    Touch(std::min(i, *low), std::max(i, *high));
-    RequestRepaint();
+    // Any row may have moved: every row shown is written. Each exchange of
+    // the step-by-step procedure asks for a repaint; none asks for none.
+    if (shown_ > 0)
+        Touch(0, static_cast<std::size_t>(shown_) - 1);
+    if (exchanges > 0)
+        RequestRepaint();
+    else
+        NoteIfPending();
 }
 
 void ResultListModel::Cleared()
@@ -121,9 +126,10 @@ void ResultListModel::Cleared()
     mark_.reset();
 }
 
-void ResultListModel::Marked(std::size_t pos)
+void ResultListModel::Marked(std::size_t, std::size_t last)
 {
-    mark_ = pos;
+    // Marks in between leave nothing to see once the last one is made.
+    mark_ = last;
     RequestRepaint();
 }
 

@@ -198,14 +198,6 @@ Window::Window(Analysis analysis, QWidget* parent)
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);
 }
 
-Window::~Window()
-{
-    // The views' models follow lists that are members of this window; they
-    // must go before the lists do, not in QWidget's destructor after them.
-    delete Frame1;
-    delete Frame2;
-}
-
 void Window::Run()
 {
     pacer_.SetFrame(FrameOf(screen()));

@@ -35,7 +35,6 @@ public:
     using Analysis = std::function<void(const Engine::Controls&)>;
 
     explicit Window(Analysis analysis = Engine::Analyze, QWidget* parent = nullptr);
-    ~Window() override;
 
     // Runs one analysis on the controls and returns when it has ended, as
     // Enter in Data or KWL does. A failure that escapes it is reported in a

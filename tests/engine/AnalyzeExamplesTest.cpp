@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +14,6 @@
 
 using namespace Testing;
 using Strings = std::vector<std::u16string>;
-using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
 
 namespace {
 
@@ -26,17 +27,34 @@ std::vector<std::string> Lines(const OpLog& log, const std::string& prefix)
     return lines;
 }
 
-// The exchanges made on one list: each is two writes, then a repaint.
-Pairs Exchanges(const OpLog& log, const std::string& list)
+// The marks made on one list, each range spelled out.
+std::vector<std::size_t> Marks(const OpLog& log, const std::string& list)
 {
-    Pairs pairs;
-    const std::string write = list + ".List ";
-    for (std::size_t k = 0; k + 2 < log.size(); ++k)
-        if (log[k].rfind(write, 0) == 0 && log[k + 1].rfind(write, 0) == 0 && log[k + 2] == list + ".Refresh") {
-            pairs.emplace_back(std::stoul(log[k].substr(write.size())), std::stoul(log[k + 1].substr(write.size())));
-            k += 2;
-        }
-    return pairs;
+    std::vector<std::size_t> marks;
+    for (const std::string& range : Lines(log, list + ".Mark ")) {
+        const std::size_t dots = range.find("..");
+        const std::size_t last = std::stoul(range.substr(dots + 2));
+        for (std::size_t k = std::stoul(range.substr(0, dots)); k <= last; ++k)
+            marks.push_back(k);
+    }
+    return marks;
+}
+
+// The exchange count of each ordering of one list.
+std::vector<std::uint64_t> Orderings(const OpLog& log, const std::string& list)
+{
+    std::vector<std::uint64_t> counts;
+    for (const std::string& line : Lines(log, list + ".Reorder "))
+        counts.push_back(std::stoull(line));
+    return counts;
+}
+
+std::vector<std::size_t> Upto(std::size_t count)
+{
+    std::vector<std::size_t> positions(count);
+    for (std::size_t k = 0; k < count; ++k)
+        positions[k] = k;
+    return positions;
 }
 
 struct Example {
@@ -132,10 +150,7 @@ TEST(AnalyzeExamples, StartingTextsMarksRepaintsAndExchanges)
     EXPECT_EQ(patterns[44], u"Bold__");
 
     // 45 marks on Patterns, in turn; one repaint of Patterns, after the appends.
-    std::vector<std::string> marks;
-    for (int k = 0; k < 45; ++k)
-        marks.push_back(std::to_string(k));
-    EXPECT_EQ(Lines(log, "Patterns.Selected "), marks);
+    EXPECT_EQ(Marks(log, "Patterns"), Upto(45));
     EXPECT_EQ(Lines(log, "Patterns.Refresh").size(), 1u);
 
     // Each of the 8 appends to RpPatterns is followed by a repaint and a mark of it.
@@ -144,21 +159,30 @@ TEST(AnalyzeExamples, StartingTextsMarksRepaintsAndExchanges)
         if (log[k].rfind("RpPatterns.AddItem ", 0) == 0) {
             ASSERT_LT(k + 2, log.size());
             EXPECT_EQ(log[k + 1], "RpPatterns.Refresh");
-            EXPECT_EQ(log[k + 2], "RpPatterns.Selected " + std::to_string(appends));
+            EXPECT_EQ(log[k + 2], "RpPatterns.Mark " + std::to_string(appends) + ".." + std::to_string(appends));
             ++appends;
         }
     EXPECT_EQ(appends, 8u);
 
-    const Pairs byLength{{0, 2}, {0, 3}, {0, 4}, {1, 0}, {2, 1}, {3, 2}, {4, 3},
-                         {5, 2}, {5, 3}, {5, 4}, {6, 4}, {6, 5}, {7, 6}};
-    EXPECT_EQ(Exchanges(log, "RpPatterns"), byLength);
-    EXPECT_EQ(Exchanges(log, "KWDS"), (Pairs{{0, 2}, {1, 0}, {2, 1}}));
-    EXPECT_TRUE(Lines(log, "KWDS.Selected").empty());
+    // Ordering by length marks each pass, then moves the entries; the
+    // step-by-step procedure makes 13 exchanges for it, and 3 for the keywords.
+    EXPECT_EQ(Orderings(log, "RpPatterns"), std::vector<std::uint64_t>{13});
+    EXPECT_EQ(Orderings(log, "KWDS"), std::vector<std::uint64_t>{3});
+    const auto ordering = std::find(log.begin(), log.end(), "RpPatterns.Reorder 13 exchanges");
+    ASSERT_NE(ordering, log.end());
+    EXPECT_EQ(*(ordering - 1), "RpPatterns.Mark 0..7");
+    EXPECT_EQ(*(ordering + 1), "RpPatterns.Entries 6:Link__ 6:Bold__ 6:Italic 12:Link__Italic 12:ItalicLink__ "
+                               "18:Link__ItalicLink__ 18:ItalicLink__Italic 24:Link__ItalicLink__Italic");
+    EXPECT_TRUE(Marks(log, "KWDS").empty());
     EXPECT_TRUE(Lines(log, "Use.Refresh").empty());
-    EXPECT_TRUE(Lines(log, "Use.Selected").empty());
+    EXPECT_TRUE(Marks(log, "Use").empty());
 
     // 8 appends' marks, 8 ordering marks, 8 masking marks; the last stays.
-    EXPECT_EQ(Lines(log, "RpPatterns.Selected ").size(), 24u);
+    std::vector<std::size_t> rpMarks = Upto(8);
+    for (int twice = 0; twice < 2; ++twice)
+        for (std::size_t k = 0; k < 8; ++k)
+            rpMarks.push_back(k);
+    EXPECT_EQ(Marks(log, "RpPatterns"), rpMarks);
     EXPECT_EQ(run.RpPatterns.SelectedIndex(), 7u);
     EXPECT_EQ(run.Patterns.SelectedIndex(), 44u);
 
@@ -172,8 +196,8 @@ TEST(AnalyzeExamples, SingleRepeatIsNotOrdered)
     RecordingControls run;
     run.Run(u"xa bx ab ab", u"2");
     // One mark for its append, one for masking; none from ordering.
-    EXPECT_EQ(Lines(run.log, "RpPatterns.Selected "), (std::vector<std::string>{"0", "0"}));
-    EXPECT_TRUE(Exchanges(run.log, "RpPatterns").empty());
+    EXPECT_EQ(Marks(run.log, "RpPatterns"), (std::vector<std::size_t>{0, 0}));
+    EXPECT_TRUE(Orderings(run.log, "RpPatterns").empty());
 }
 
 TEST(AnalyzeExamples, EmptyDataOnlyEmptiesTheTwoTexts)
@@ -208,4 +232,32 @@ TEST(AnalyzeExamples, SecondRunReplacesEveryList)
     EXPECT_EQ(RecordingControls::Entries(run.Use), Strings{u"ab"});
     EXPECT_EQ(RecordingControls::Entries(run.KWDS), Strings{u"ab"});
     EXPECT_TRUE(run.MirrorsMatch());
+}
+
+// Marking every candidate in turn is one range between two appends to
+// RpPatterns, however many candidates lie between: the log of Patterns' marks
+// grows with the repeating patterns, not with the candidates.
+TEST(AnalyzeExamples, CandidateMarksLogAsRanges)
+{
+    struct Case {
+        const char* name;
+        std::u16string data, key;
+    };
+    std::u16string equal, mixed;
+    for (int k = 0; k < 120; ++k) {
+        equal += u"ab ";
+        mixed += (k * 7) % 11 < 3 ? u"xy " : u"ab ";
+    }
+    const Case cases[] = {{"120 equal codes", equal, u"2"}, {"120 codes of two kinds", mixed, u"2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingControls run;
+        run.Run(c.data, c.key);
+        const std::size_t candidates = run.Patterns.ListCount();
+        ASSERT_EQ(candidates, 120u * 121u / 2u);
+        EXPECT_EQ(Marks(run.log, "Patterns"), Upto(candidates));
+        const std::size_t appends = Lines(run.log, "RpPatterns.AddItem ").size();
+        EXPECT_LE(Lines(run.log, "Patterns.Mark ").size(), appends + 1);
+        EXPECT_TRUE(run.MirrorsMatch());
+    }
 }

@@ -87,7 +87,7 @@ TEST(Decisions, ListsGrowPast32767Entries)
     std::u16string data;
     for (int k = 0; k < 256; ++k)
         data += u"aa ";
-    RecordingControls run(false);
+    RecordingControls run(Logging::Off);
     run.Run(data, u"2");
     ASSERT_EQ(run.Patterns.ListCount(), 32896u);
     EXPECT_EQ(run.Patterns.List(32895), u"aa");

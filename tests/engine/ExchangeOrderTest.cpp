@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,27 +12,46 @@ namespace {
 
 // What an ordering did to the list, as the view sees it.
 struct Trace : Engine::ResultListObserver {
-    std::vector<std::pair<std::size_t, std::size_t>> exchanges;
-    std::vector<std::size_t> marks;
-    void Exchanged(std::size_t i, std::span<const std::size_t> js) override
+    std::vector<std::pair<std::size_t, std::size_t>> marks;
+    std::vector<std::uint64_t> reorders;  // the exchange count of each Reordered
+    int others = 0;
+    std::string sequence;  // 'm' for marks, 'r' for an ordering, in the order they came
+    void Reordered(std::uint64_t exchanges) override
     {
-        for (const std::size_t j : js)
-            exchanges.emplace_back(i, j);
+        reorders.push_back(exchanges);
+        sequence += 'r';
     }
-    void Marked(std::size_t pos) override { marks.push_back(pos); }
+    void Marked(std::size_t first, std::size_t last) override
+    {
+        marks.emplace_back(first, last);
+        sequence += 'm';
+    }
+    void Appended(std::size_t, std::size_t) override { ++others; }
+    void Written(std::size_t) override { ++others; }
+    void Cleared() override { ++others; }
+    void Refreshed() override { ++others; }
 };
 
-// The exchange procedure as written: every i, every j, n·n comparisons.
-std::vector<std::pair<std::size_t, std::size_t>> LiteralExchanges(std::vector<std::uint64_t> keys)
-{
+// The exchange procedure as written: every i, every j, n·n comparisons, each
+// pass marked as it begins when `marks` is set.
+struct Literal {
+    std::vector<std::size_t> marks;
     std::vector<std::pair<std::size_t, std::size_t>> exchanges;
-    for (std::size_t i = 0; i < keys.size(); ++i)
+};
+
+Literal LiteralExchanges(std::vector<std::uint64_t> keys, Engine::Marks marks)
+{
+    Literal literal;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (marks == Engine::Marks::EachPass)
+            literal.marks.push_back(i);
         for (std::size_t j = 0; j < keys.size(); ++j)
             if (keys[i] < keys[j]) {
                 std::swap(keys[i], keys[j]);
-                exchanges.emplace_back(i, j);
+                literal.exchanges.emplace_back(i, j);
             }
-    return exchanges;
+    }
+    return literal;
 }
 
 std::string Describe(const std::vector<std::uint64_t>& keys)
@@ -42,37 +62,52 @@ std::string Describe(const std::vector<std::uint64_t>& keys)
     return text;
 }
 
-// Orders a list whose entries name their original positions, and checks the
-// exchanges, the marks and where every entry ended.
-void ExpectSameAsLiteral(const std::vector<std::uint64_t>& keys, bool marks)
+// Marks first..last of each range, one by one.
+std::vector<std::size_t> Expand(const std::vector<std::pair<std::size_t, std::size_t>>& ranges)
 {
-    SCOPED_TRACE(Describe(keys));
+    std::vector<std::size_t> marks;
+    for (const auto& [first, last] : ranges)
+        for (std::size_t k = first; k <= last; ++k)
+            marks.push_back(k);
+    return marks;
+}
+
+// Orders a list whose entries name their original positions, and checks the
+// marks, the exchange count and where every entry ended against the literal
+// loops.
+void ExpectSameAsLiteral(const std::vector<std::uint64_t>& keys, Engine::Marks marks)
+{
+    SCOPED_TRACE(Describe(keys) + (marks == Engine::Marks::EachPass ? "(marked)" : ""));
     Engine::ResultList list;
     for (std::size_t k = 0; k < keys.size(); ++k)
         list.AddItem(std::u16string(1, static_cast<char16_t>(u'A' + k)));
     Trace trace;
-    list.SetObserver(&trace);
+    const Engine::Subscription subscription = list.Subscribe(trace);
     Engine::OrderByKeys(list, keys, marks);
 
-    const auto expected = LiteralExchanges(keys);
-    ASSERT_EQ(trace.exchanges, expected);
-
+    const Literal expected = LiteralExchanges(keys, marks);
     std::vector<std::u16string> literal;
     for (std::size_t k = 0; k < keys.size(); ++k)
         literal.emplace_back(1, static_cast<char16_t>(u'A' + k));
-    for (const auto& [i, j] : expected)
+    for (const auto& [i, j] : expected.exchanges)
         std::swap(literal[i], literal[j]);
     for (std::size_t k = 0; k < keys.size(); ++k)
         EXPECT_EQ(list.List(k), literal[k]);
 
-    std::vector<std::size_t> expectedMarks;
-    if (marks)
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            expectedMarks.push_back(k);
-    EXPECT_EQ(trace.marks, expectedMarks);
+    // Marks come as one range, before the entries move.
+    EXPECT_EQ(Expand(trace.marks), expected.marks);
+    EXPECT_LE(trace.marks.size(), 1u);
+    if (expected.exchanges.empty())
+        EXPECT_TRUE(trace.reorders.empty());
+    else
+        EXPECT_EQ(trace.reorders, std::vector<std::uint64_t>{expected.exchanges.size()});
+    EXPECT_EQ(trace.others, 0);
+    EXPECT_EQ(trace.sequence, std::string(trace.marks.size(), 'm') + std::string(trace.reorders.size(), 'r'));
+    if (!expected.marks.empty())
+        EXPECT_EQ(list.SelectedIndex(), expected.marks.back());
 
     const Engine::Ordering ordering = Engine::OrderByExchanges(keys);
-    EXPECT_EQ(ordering.exchanges, expected.size());
+    EXPECT_EQ(ordering.exchanges, expected.exchanges.size());
     std::vector<std::u16string> placed;
     for (const std::uint32_t from : ordering.from)
         placed.emplace_back(1, static_cast<char16_t>(u'A' + from));
@@ -84,7 +119,7 @@ void ExpectSameAsLiteral(const std::vector<std::uint64_t>& keys, bool marks)
 TEST(OrderByKeys, StartingTextsLengths)
 {
     // The repeating patterns of the starting texts, as found: 13 exchanges.
-    ExpectSameAsLiteral({6, 6, 12, 18, 24, 6, 12, 18}, true);
+    ExpectSameAsLiteral({6, 6, 12, 18, 24, 6, 12, 18}, Engine::Marks::EachPass);
 }
 
 TEST(OrderByKeys, EveryArrayUpToSixEntriesOfFourKeys)
@@ -92,7 +127,7 @@ TEST(OrderByKeys, EveryArrayUpToSixEntriesOfFourKeys)
     for (std::size_t n = 0; n <= 6; ++n) {
         std::vector<std::uint64_t> keys(n, 0);
         while (true) {
-            ExpectSameAsLiteral(keys, n % 2 == 0);
+            ExpectSameAsLiteral(keys, n % 2 == 0 ? Engine::Marks::EachPass : Engine::Marks::None);
             if (HasFatalFailure())
                 return;
             std::size_t k = 0;
@@ -114,10 +149,23 @@ TEST(OrderByKeys, RandomArraysWithManyTies)
         std::vector<std::uint64_t> keys(n);
         for (auto& key : keys)
             key = random() % distinct;
-        ExpectSameAsLiteral(keys, round % 2 == 0);
+        ExpectSameAsLiteral(keys, round % 2 == 0 ? Engine::Marks::EachPass : Engine::Marks::None);
         if (HasFatalFailure())
             return;
     }
+}
+
+TEST(OrderByKeys, KeysMustMatchTheList)
+{
+    Engine::ResultList list;
+    list.AddItem(u"a");
+    list.AddItem(u"b");
+    Trace trace;
+    const Engine::Subscription subscription = list.Subscribe(trace);
+    const std::vector<std::uint64_t> keys{1, 2, 3};
+    EXPECT_THROW(Engine::OrderByKeys(list, keys, Engine::Marks::EachPass), std::invalid_argument);
+    EXPECT_TRUE(trace.marks.empty());
+    EXPECT_EQ(list.List(0), u"a");
 }
 
 namespace {

@@ -1,28 +1,64 @@
+#include <CandidateGrid.h>
 #include <ResultList.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using Engine::ResultList;
+using Strings = std::vector<std::u16string>;
 
 namespace {
 
-std::vector<std::u16string> Entries(const ResultList& list)
+Strings Entries(const ResultList& list)
 {
-    std::vector<std::u16string> entries;
+    Strings entries;
     for (std::size_t k = 0; k < list.ListCount(); ++k)
         entries.emplace_back(list.List(k));
     return entries;
 }
 
-ResultList Listing(std::initializer_list<std::u16string_view> items)
+void Fill(ResultList& list, std::initializer_list<std::u16string_view> items)
 {
-    ResultList list;
     for (const auto item : items)
         list.AddItem(item);
-    return list;
+}
+
+// Every notification as a line, in order.
+struct Events : Engine::ResultListObserver {
+    std::vector<std::string> lines;
+    void Appended(std::size_t first, std::size_t last) override
+    {
+        lines.push_back("append " + std::to_string(first) + ".." + std::to_string(last));
+    }
+    void Written(std::size_t pos) override { lines.push_back("write " + std::to_string(pos)); }
+    void Reordered(std::uint64_t exchanges) override { lines.push_back("reorder " + std::to_string(exchanges)); }
+    void Cleared() override { lines.push_back("clear"); }
+    void Marked(std::size_t first, std::size_t last) override
+    {
+        lines.push_back("mark " + std::to_string(first) + ".." + std::to_string(last));
+    }
+    void Refreshed() override { lines.push_back("refresh"); }
+};
+
+// The candidates of a grid spelled out by its loops: by start, then length.
+Strings Spelled(const std::u16string& text, const Engine::CandidateGrid& grid)
+{
+    Strings entries;
+    for (std::size_t i = 0; i < grid.starts.size(); ++i)
+        for (std::size_t j = 0; j < grid.counts[i]; ++j)
+            entries.push_back(text.substr(grid.starts[i], grid.lengths[j]));
+    return entries;
+}
+
+std::shared_ptr<const Engine::CandidateGrid> GridOf(const std::u16string& text, double keyLength)
+{
+    return std::make_shared<const Engine::CandidateGrid>(Engine::MakeCandidateGrid(text.size(), keyLength));
 }
 
 }  // namespace
@@ -30,57 +66,123 @@ ResultList Listing(std::initializer_list<std::u16string_view> items)
 TEST(ResultList, AddItemAppendsAtTheEndAndKeepsDuplicates)
 {
     ResultList list;
+    Events events;
+    const auto subscription = list.Subscribe(events);
     list.AddItem(u"ab");
     EXPECT_EQ(list.ListCount(), 1u);
     EXPECT_EQ(list.List(0), u"ab");
     list.AddItem(u"cd");
     list.AddItem(u"ab");
-    EXPECT_EQ(Entries(list), (std::vector<std::u16string>{u"ab", u"cd", u"ab"}));
+    EXPECT_EQ(Entries(list), (Strings{u"ab", u"cd", u"ab"}));
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"append 0..0", "append 1..1", "append 2..2"}));
 }
 
 TEST(ResultList, ClearEmptiesAndForgetsTheSelection)
 {
-    ResultList list = Listing({u"a", u"b"});
+    ResultList list;
+    Fill(list, {u"a", u"b"});
     list.Selected(1);
     list.Clear();
     EXPECT_EQ(list.ListCount(), 0u);
     EXPECT_FALSE(list.SelectedIndex().has_value());
     list.AddItem(u"c");
-    EXPECT_EQ(Entries(list), std::vector<std::u16string>{u"c"});
+    EXPECT_EQ(Entries(list), Strings{u"c"});
 }
 
 TEST(ResultList, WritingChangesOnlyThatEntry)
 {
-    ResultList list = Listing({u"a", u"b", u"c"});
+    ResultList list;
+    Fill(list, {u"a", u"b", u"c"});
     list.SetList(1, u"xyz");
-    EXPECT_EQ(Entries(list), (std::vector<std::u16string>{u"a", u"xyz", u"c"}));
+    list.SetList(1, list.List(2));  // a view of the list itself
+    EXPECT_EQ(Entries(list), (Strings{u"a", u"c", u"c"}));
 }
 
-TEST(ResultList, MarkingAnotherEntryMovesTheSingleSelection)
+TEST(ResultList, MarkEachMarksARangeInOneNotification)
 {
-    ResultList list = Listing({u"a", u"b", u"c"});
+    ResultList list;
+    Fill(list, {u"a", u"b", u"c", u"d"});
+    Events events;
+    const auto subscription = list.Subscribe(events);
+    list.MarkEach(1, 3);
+    EXPECT_EQ(list.SelectedIndex(), 3u);
     list.Selected(0);
+    EXPECT_EQ(list.SelectedIndex(), 0u);
     list.Selected(2);
     EXPECT_EQ(list.SelectedIndex(), 2u);
-    EXPECT_THROW(list.Selected(3), std::out_of_range);
-    EXPECT_EQ(list.SelectedIndex(), 2u);
+    EXPECT_EQ(events.lines, (std::vector<std::string>{"mark 1..3", "mark 0..0", "mark 2..2"}));
 }
 
-TEST(ResultList, ExchangeBatchMakesEachExchangeInTurn)
+// Every operation that takes a position refuses one outside the list and
+// leaves the list, its selection and its observers untouched.
+TEST(ResultList, PositionsOutsideTheListAreRefused)
 {
-    ResultList list = Listing({u"a", u"b", u"c", u"d"});
-    // (0,1): b a c d; (0,0): unchanged; (0,3): d a c b; (0,1): a d c b
-    const std::vector<std::size_t> js{1, 0, 3, 1};
-    list.Exchange(0, js);
-    EXPECT_EQ(Entries(list), (std::vector<std::u16string>{u"a", u"d", u"c", u"b"}));
+    struct Case {
+        const char* name;
+        std::function<void(ResultList&, const ResultList&)> call;
+    };
+    const Case cases[] = {
+        {"List", [](ResultList& l, const ResultList&) { (void)l.List(3); }},
+        {"At", [](ResultList& l, const ResultList&) { (void)l.At(3); }},
+        {"SetList", [](ResultList& l, const ResultList&) { l.SetList(3, u"x"); }},
+        {"Selected", [](ResultList& l, const ResultList&) { l.Selected(3); }},
+        {"MarkEach past the end", [](ResultList& l, const ResultList&) { l.MarkEach(1, 3); }},
+        {"MarkEach reversed", [](ResultList& l, const ResultList&) { l.MarkEach(2, 1); }},
+        {"AddItem from a position outside", [](ResultList& l, const ResultList& other) { l.AddItem(other, 1); }},
+        {"AddItem from itself outside", [](ResultList& l, const ResultList&) { l.AddItem(l, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultList list, other;
+        Fill(list, {u"a", u"b", u"c"});
+        other.AddItem(u"z");
+        list.Selected(1);
+        Events events;
+        const auto subscription = list.Subscribe(events);
+        EXPECT_THROW(c.call(list, other), std::out_of_range);
+        EXPECT_EQ(Entries(list), (Strings{u"a", u"b", u"c"}));
+        EXPECT_EQ(list.SelectedIndex(), 1u);
+        EXPECT_TRUE(events.lines.empty());
+    }
 }
 
-TEST(ResultList, ExchangeWithAPositionOutsideChangesNothing)
+TEST(ResultList, ReorderMovesEveryEntryAtOnce)
 {
-    ResultList list = Listing({u"a", u"b", u"c"});
-    const std::vector<std::size_t> js{1, 5};
-    EXPECT_THROW(list.Exchange(0, js), std::out_of_range);
-    EXPECT_EQ(Entries(list), (std::vector<std::u16string>{u"a", u"b", u"c"}));
+    ResultList list;
+    Fill(list, {u"a", u"b", u"c", u"d"});
+    list.Selected(1);
+    Events events;
+    const auto subscription = list.Subscribe(events);
+    list.Reorder({{3, 0, 2, 1}, 5});
+    EXPECT_EQ(Entries(list), (Strings{u"d", u"a", u"c", u"b"}));
+    EXPECT_EQ(list.SelectedIndex(), 1u);  // a position, not an entry
+    // Nothing moved and nothing exchanged: nothing for a view to repaint.
+    list.Reorder({{0, 1, 2, 3}, 0});
+    EXPECT_EQ(events.lines, std::vector<std::string>{"reorder 5"});
+}
+
+TEST(ResultList, OrderingsThatAreNoPermutationAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> from;
+    };
+    const Case cases[] = {
+        {"too short", {0, 1}},
+        {"too long", {0, 1, 2, 3}},
+        {"one twice", {0, 1, 1}},
+        {"outside", {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultList list;
+        Fill(list, {u"a", u"b", u"c"});
+        Events events;
+        const auto subscription = list.Subscribe(events);
+        EXPECT_THROW(list.Reorder({c.from, 1}), std::invalid_argument);
+        EXPECT_EQ(Entries(list), (Strings{u"a", u"b", u"c"}));
+        EXPECT_TRUE(events.lines.empty());
+    }
 }
 
 TEST(ResultList, StretchesShareTheirTextAndOutliveTheCaller)
@@ -91,11 +193,14 @@ TEST(ResultList, StretchesShareTheirTextAndOutliveTheCaller)
         patterns.AddItem(text, 0, 3);
         patterns.AddItem(text, 3, 4);
         repeats.AddItem(patterns, 1);
+        EXPECT_TRUE(repeats.At(0).Within(*text));
+        EXPECT_FALSE(repeats.At(0).Within(std::u16string(*text)));  // equal, but another text
     }
     patterns.AddItem(u"copied");
-    EXPECT_EQ(Entries(patterns), (std::vector<std::u16string>{u"abc", u"abc!", u"copied"}));
-    EXPECT_EQ(Entries(repeats), std::vector<std::u16string>{u"abc!"});
+    EXPECT_EQ(Entries(patterns), (Strings{u"abc", u"abc!", u"copied"}));
+    EXPECT_EQ(Entries(repeats), Strings{u"abc!"});
     EXPECT_EQ(repeats.At(0).begin, 3u);
+    EXPECT_EQ(repeats.At(0).text, u"abcabc!");
 }
 
 TEST(ResultList, StretchOutsideItsTextIsRefused)
@@ -103,5 +208,198 @@ TEST(ResultList, StretchOutsideItsTextIsRefused)
     auto text = std::make_shared<const std::u16string>(u"abc");
     ResultList list;
     EXPECT_THROW(list.AddItem(text, 2, 2), std::out_of_range);
+    EXPECT_THROW(list.AddItem(text, 4, 0), std::out_of_range);
     EXPECT_EQ(list.ListCount(), 0u);
+}
+
+// A candidate list reads each entry from the grid; every operation on it
+// gives what the same entries stored one by one would.
+TEST(ResultList, CandidatesAreTheGridsEntries)
+{
+    struct Case {
+        std::u16string text;
+        double keyLength;
+    };
+    const Case cases[] = {
+        {u"abcabc!", 1}, {u"abab!", 2}, {u"aaaaaaa!", 0.6}, {u"abcdefghij!", 1.5},
+        {u"abcdefghij!", 2.5}, {u"ab!", 2}, {u"abcdef!", 0.7}, {u"!", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Engine::MakeCandidateGrid(c.text.size(), c.keyLength).total);
+        const auto text = std::make_shared<const std::u16string>(c.text);
+        const auto grid = GridOf(c.text, c.keyLength);
+        const Strings expected = Spelled(c.text, *grid);
+
+        ResultList list;
+        list.AddItem(u"before");
+        list.Selected(0);
+        Events events;
+        const auto subscription = list.Subscribe(events);
+        list.SetCandidates(text, grid);
+        EXPECT_EQ(Entries(list), expected);
+        EXPECT_FALSE(list.SelectedIndex().has_value());
+        std::vector<std::string> notified{"clear"};
+        if (!expected.empty())
+            notified.push_back("append 0.." + std::to_string(expected.size() - 1));
+        EXPECT_EQ(events.lines, notified);
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            ASSERT_TRUE(list.At(k).Within(*text));
+    }
+}
+
+TEST(ResultList, CandidateListsTakeWritesAppendsAndOrderings)
+{
+    const std::u16string data = u"abcabc!";
+    const auto text = std::make_shared<const std::u16string>(data);
+    const auto grid = GridOf(data, 1);
+    Strings expected = Spelled(data, *grid);
+    ASSERT_EQ(expected.size(), 21u);
+
+    ResultList list, copies;
+    list.SetCandidates(text, grid);
+    list.SetList(4, u"written");
+    expected[4] = u"written";
+    list.AddItem(u"after");
+    expected.push_back(u"after");
+    copies.AddItem(list, 4);
+    copies.AddItem(list, 5);
+    copies.AddItem(list, 21);
+    EXPECT_EQ(Entries(list), expected);
+    EXPECT_EQ(Entries(copies), (Strings{u"written", u"abcabc", u"after"}));
+    EXPECT_FALSE(list.At(4).Within(*text));
+    EXPECT_TRUE(list.At(5).Within(*text));
+    EXPECT_THROW(list.SetList(22, u"x"), std::out_of_range);
+    EXPECT_THROW((void)list.At(22), std::out_of_range);
+
+    // Reversed: the candidates become stored entries, the written one kept.
+    Engine::Ordering reversed;
+    for (std::size_t k = expected.size(); k-- > 0;)
+        reversed.from.push_back(static_cast<std::uint32_t>(k));
+    list.Reorder(reversed);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(list), expected);
+    list.MarkEach(0, expected.size() - 1);
+    EXPECT_EQ(list.SelectedIndex(), expected.size() - 1);
+}
+
+TEST(ResultList, GridsThatLeaveTheTextAreRefused)
+{
+    const auto text = std::make_shared<const std::u16string>(u"abcd!");
+    struct Case {
+        const char* name;
+        Engine::CandidateGrid grid;
+    };
+    const Case cases[] = {
+        {"too long", {{0}, {6}, {1}, 1, 1, true}},
+        {"starting past the end", {{5}, {1}, {1}, 1, 1, true}},
+        {"total does not add up", {{0}, {1, 2}, {2}, 3, 2, true}},
+        {"a count beyond the lengths", {{0}, {1}, {2}, 2, 1, true}},
+        {"a start without a count", {{0, 1}, {1}, {1}, 1, 1, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultList list;
+        list.AddItem(u"kept");
+        EXPECT_THROW(list.SetCandidates(text, std::make_shared<const Engine::CandidateGrid>(c.grid)),
+                     std::out_of_range);
+        EXPECT_EQ(Entries(list), Strings{u"kept"});
+    }
+}
+
+// 65,535 one-letter codes give 2,147,450,880 candidates: 25 GB stored at 12
+// bytes each, a few hundred kilobytes as a grid.
+TEST(ResultList, CandidateMemoryDoesNotGrowWithTheirNumber)
+{
+    std::u16string data(65535, u'a');
+    for (std::size_t k = 0; k < data.size(); k += 7)
+        data[k] = u'b';
+    data += u'!';
+    const auto text = std::make_shared<const std::u16string>(data);
+    const auto grid = GridOf(data, 1);
+    ResultList list;
+    list.SetCandidates(text, grid);
+    ASSERT_EQ(list.ListCount(), 2147450880u);
+    // Start s (0-based) holds the lengths 1..65535 - s, one after another.
+    const auto firstOf = [](std::size_t s) { return s * 65535 - s * (s - 1) / 2; };
+    struct Probe {
+        std::size_t start, length;
+    };
+    for (const Probe p : {Probe{0, 1}, Probe{0, 65535}, Probe{1, 1}, Probe{1, 65534}, Probe{40000, 17},
+                          Probe{65533, 2}, Probe{65534, 1}}) {
+        SCOPED_TRACE(std::to_string(p.start) + "/" + std::to_string(p.length));
+        const ResultList::Stretch entry = list.At(firstOf(p.start) + p.length - 1);
+        EXPECT_EQ(entry.begin, p.start);
+        EXPECT_EQ(entry.length, p.length);
+    }
+    list.Selected(list.ListCount() - 1);
+    EXPECT_EQ(list.List(list.ListCount() - 1), data.substr(65534, 1));
+}
+
+TEST(ResultList, SubscriptionsDetachWhicheverGoesFirst)
+{
+    // The list goes first: the subscription outlives it and then does nothing.
+    Events events;
+    auto list = std::make_unique<ResultList>();
+    Engine::Subscription subscription = list->Subscribe(events);
+    EXPECT_EQ(subscription.List(), list.get());
+    list->AddItem(u"a");
+    list.reset();
+    EXPECT_EQ(subscription.List(), nullptr);
+    subscription.Cancel();
+
+    // The subscription goes first: the list tells nobody.
+    auto other = std::make_unique<ResultList>();
+    {
+        auto early = std::make_unique<Events>();
+        const Engine::Subscription gone = other->Subscribe(*early);
+        other->AddItem(u"b");
+        EXPECT_EQ(early->lines.size(), 1u);
+    }
+    other->AddItem(u"c");
+    other->Refresh();
+    EXPECT_EQ(events.lines, std::vector<std::string>{"append 0..0"});
+}
+
+TEST(ResultList, SeveralObserversEachHearEverything)
+{
+    ResultList list;
+    Events first, second;
+    Engine::Subscription a = list.Subscribe(first);
+    Engine::Subscription b = list.Subscribe(second);
+    list.AddItem(u"x");
+    Engine::Subscription moved = std::move(a);
+    EXPECT_EQ(a.List(), nullptr);
+    list.Refresh();
+    b = Engine::Subscription();
+    list.Clear();
+    EXPECT_EQ(first.lines, (std::vector<std::string>{"append 0..0", "refresh", "clear"}));
+    EXPECT_EQ(second.lines, (std::vector<std::string>{"append 0..0", "refresh"}));
+}
+
+TEST(ResultList, AnObserverMayLeaveWhileItIsTold)
+{
+    // The first observer cancels both subscriptions when told; the second,
+    // already cancelled, hears nothing, and a later change reaches no one.
+    ResultList list;
+    Events later;
+    Engine::Subscription second;
+    struct Leaving : Engine::ResultListObserver {
+        Engine::Subscription* own = nullptr;
+        Engine::Subscription* other = nullptr;
+        int told = 0;
+        void Refreshed() override
+        {
+            ++told;
+            own->Cancel();
+            other->Cancel();
+        }
+    } leaving;
+    Engine::Subscription first = list.Subscribe(leaving);
+    second = list.Subscribe(later);
+    leaving.own = &first;
+    leaving.other = &second;
+    list.Refresh();
+    list.Refresh();
+    EXPECT_EQ(leaving.told, 1);
+    EXPECT_TRUE(later.lines.empty());
 }

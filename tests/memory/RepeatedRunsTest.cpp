@@ -110,8 +110,8 @@ Results Snapshot(const RecordingControls& c)
 
 // Runs the texts `Runs()` times after a warm-up on the same controls and
 // checks that memory ends where the warm-up left it and that the last run
-// gives what the first gave. `logging` puts a view behind every list.
-void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, bool logging, long tolerance)
+// gives what the first gave. Logging puts a view behind every list.
+void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, Testing::Logging logging, long tolerance)
 {
     RecordingControls controls(logging);
     controls.Run(data, keyLength);
@@ -139,7 +139,7 @@ void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, bool lo
     const long heapAfter = HeapInUse();
 
     EXPECT_TRUE(Snapshot(controls) == first) << "the last run differs from the first";
-    EXPECT_TRUE(!logging || controls.MirrorsMatch());
+    EXPECT_TRUE(logging == Testing::Logging::Off || controls.MirrorsMatch());
     // Under valgrind the resident size is valgrind's own; its leak check
     // stands in for this one.
     if (!RUNNING_ON_VALGRIND) {
@@ -161,12 +161,12 @@ void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, bool lo
 // (45 entries and their text) shows in both.
 TEST(RepeatedRuns, StartingTextsWithViewsStayFlat)
 {
-    ExpectFlat(u"Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__", u"6", true, 1 * MiB);
+    ExpectFlat(u"Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__", u"6", Testing::Logging::On, 1 * MiB);
 }
 
 // One run lists 32,640 candidates; keeping any of its lists or even its
 // prepared data (3 KB) a thousand times would add megabytes.
 TEST(RepeatedRuns, TwoHundredFiftyFiveCodesStayFlat)
 {
-    ExpectFlat(RandomCodes(), u"6", false, 2 * MiB);
+    ExpectFlat(RandomCodes(), u"6", Testing::Logging::Off, 2 * MiB);
 }

@@ -22,39 +22,53 @@ void RecordingTextBox::Refresh()
         log_->push_back(name_ + ".Refresh");
 }
 
-void RecordingObserver::Appended(std::size_t pos)
+void RecordingObserver::Appended(std::size_t first, std::size_t last)
 {
-    mirror.emplace_back(list_.List(pos));
-    Log("AddItem " + Printable(mirror.back()));
+    if (first != mirror.size() || last < first || last >= list_.ListCount()) {
+        ++faults;
+        return;
+    }
+    for (std::size_t pos = first; pos <= last; ++pos) {
+        mirror.emplace_back(list_.List(pos));
+        Log("AddItem " + Printable(mirror.back()));
+    }
 }
 
 void RecordingObserver::Written(std::size_t pos)
 {
-    mirror.at(pos) = list_.List(pos);
+    if (pos >= mirror.size() || pos >= list_.ListCount()) {
+        ++faults;
+        return;
+    }
+    mirror[pos] = list_.List(pos);
     Log("List " + std::to_string(pos) + " = " + Printable(mirror[pos]));
 }
 
-void RecordingObserver::Exchanged(std::size_t i, std::span<const std::size_t> js)
+void RecordingObserver::Reordered(std::uint64_t exchanges)
 {
-    for (const std::size_t j : js) {
-        std::u16string former = mirror.at(i);
-        mirror.at(i) = mirror.at(j);
-        Log("List " + std::to_string(i) + " = " + Printable(mirror[i]));
-        mirror[j] = std::move(former);
-        Log("List " + std::to_string(j) + " = " + Printable(mirror[j]));
-        Log("Refresh");
-    }
+    if (mirror.size() != list_.ListCount())
+        ++faults;
+    mirror = RecordingControls::Entries(list_);
+    if (log_)
+        LogReorder(*log_, name_, exchanges, mirror);
 }
 
 void RecordingObserver::Cleared()
 {
     mirror.clear();
+    selected.reset();
     Log("Clear");
 }
 
-void RecordingObserver::Marked(std::size_t pos)
+void RecordingObserver::Marked(std::size_t first, std::size_t last)
 {
-    Log("Selected " + std::to_string(pos));
+    if (first > last || last >= mirror.size()) {
+        ++faults;
+        return;
+    }
+    selected = last;
+    if (log_)
+        LogMarks(*log_, name_, first, last);
 }
 
 void RecordingObserver::Refreshed()
@@ -62,27 +76,23 @@ void RecordingObserver::Refreshed()
     Log("Refresh");
 }
 
-RecordingControls::RecordingControls(bool logging)
-    : Data("Data", logging ? &log : nullptr), KWL("KWL", logging ? &log : nullptr),
-      Excep("Excep", logging ? &log : nullptr), RKeys("RKeys", logging ? &log : nullptr),
-      observers_{RecordingObserver("Patterns", Patterns, logging ? &log : nullptr),
-                 RecordingObserver("RpPatterns", RpPatterns, logging ? &log : nullptr),
-                 RecordingObserver("Use", Use, logging ? &log : nullptr),
-                 RecordingObserver("KWDS", KWDS, logging ? &log : nullptr)}
+bool RecordingObserver::Matches() const
 {
-    // Without a log nothing follows the lists, as in a run with no view.
-    if (!logging)
-        return;
-    Patterns.SetObserver(&observers_[0]);
-    RpPatterns.SetObserver(&observers_[1]);
-    Use.SetObserver(&observers_[2]);
-    KWDS.SetObserver(&observers_[3]);
+    return faults == 0 && mirror == RecordingControls::Entries(list_) && selected == list_.SelectedIndex();
 }
 
-RecordingControls::~RecordingControls()
+RecordingControls::RecordingControls(Logging logging)
+    : Data("Data", logging == Logging::On ? &log : nullptr), KWL("KWL", logging == Logging::On ? &log : nullptr),
+      Excep("Excep", logging == Logging::On ? &log : nullptr),
+      RKeys("RKeys", logging == Logging::On ? &log : nullptr),
+      observers_{RecordingObserver("Patterns", Patterns, &log), RecordingObserver("RpPatterns", RpPatterns, &log),
+                 RecordingObserver("Use", Use, &log), RecordingObserver("KWDS", KWDS, &log)}
 {
-    for (Engine::ResultList* list : {&Patterns, &RpPatterns, &Use, &KWDS})
-        list->SetObserver(nullptr);
+    // Without a log nothing follows the lists, as in a run with no view.
+    if (logging == Logging::Off)
+        return;
+    subscriptions_ = {Patterns.Subscribe(observers_[0]), RpPatterns.Subscribe(observers_[1]),
+                      Use.Subscribe(observers_[2]), KWDS.Subscribe(observers_[3])};
 }
 
 Engine::Controls RecordingControls::controls()
@@ -108,8 +118,10 @@ std::vector<std::u16string> RecordingControls::Entries(const Engine::ResultList&
 
 bool RecordingControls::MirrorsMatch() const
 {
-    return observers_[0].mirror == Entries(Patterns) && observers_[1].mirror == Entries(RpPatterns) &&
-           observers_[2].mirror == Entries(Use) && observers_[3].mirror == Entries(KWDS);
+    for (const RecordingObserver& observer : observers_)
+        if (!observer.Matches())
+            return false;
+    return true;
 }
 
 }  // namespace Testing

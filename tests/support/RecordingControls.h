@@ -5,6 +5,7 @@
 #include <Engine.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,30 @@ private:
     OpLog* log_;
 };
 
-// Follows one ResultList like a view does, logs every operation, and keeps a
-// copy of the entries rebuilt from the notifications alone. The copy must
-// equal the list: that proves a view can follow it.
+// Follows one ResultList like a view does, logs every operation (see OpLog
+// for the condensed steps), and keeps a copy of the entries and the selection
+// rebuilt from the notifications alone. The copy must equal the list: that
+// proves a view can follow it. After an ordering the copy reads the list
+// again, as a view repaints every row it shows.
 class RecordingObserver : public Engine::ResultListObserver {
 public:
     RecordingObserver(std::string name, const Engine::ResultList& list, OpLog* log)
         : name_(std::move(name)), list_(list), log_(log) {}
-    void Appended(std::size_t pos) override;
+    void Appended(std::size_t first, std::size_t last) override;
     void Written(std::size_t pos) override;
-    void Exchanged(std::size_t i, std::span<const std::size_t> js) override;
+    void Reordered(std::uint64_t exchanges) override;
     void Cleared() override;
-    void Marked(std::size_t pos) override;
+    void Marked(std::size_t first, std::size_t last) override;
     void Refreshed() override;
 
+    // Whether the copy equals the list and no notification contradicted it.
+    bool Matches() const;
+
     std::vector<std::u16string> mirror;
+    std::optional<std::size_t> selected;
+    // Notifications that cannot be right whatever the list holds: an append
+    // not at the end, a write or mark outside, an ordering that changed the count.
+    int faults = 0;
 
 private:
     void Log(const std::string& line) { if (log_) log_->push_back(name_ + "." + line); }
@@ -48,14 +58,16 @@ private:
     OpLog* log_;
 };
 
+// Whether RecordingControls log what the run does.
+enum class Logging { On, Off };
+
 // The eight controls of a run, each logging into one shared log. Without
 // logging, nothing observes the lists: the run costs what it costs bare.
 class RecordingControls {
 public:
-    explicit RecordingControls(bool logging = true);
+    explicit RecordingControls(Logging logging = Logging::On);
     RecordingControls(const RecordingControls&) = delete;
     RecordingControls& operator=(const RecordingControls&) = delete;
-    ~RecordingControls();
 
     Engine::Controls controls();
     void Run(std::u16string_view data, std::u16string_view keyLength);
@@ -71,6 +83,8 @@ public:
 
 private:
     std::array<RecordingObserver, 4> observers_;
+    // Declared last: they detach before the observers and lists go.
+    std::array<Engine::Subscription, 4> subscriptions_;
 };
 
 }  // namespace Testing

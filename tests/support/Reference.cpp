@@ -3,6 +3,7 @@
 #include "ReferenceSteps.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -69,23 +70,27 @@ public:
         list.entries.push_back(item);
         Log(std::string(name) + ".AddItem " + Printable(item));
     }
-    void Write(const char* name, ReferenceList& list, std::size_t pos, const std::u16string& item)
-    {
-        list.entries.at(pos) = item;
-        Log(std::string(name) + ".List " + std::to_string(pos) + " = " + Printable(item));
-    }
     void Mark(const char* name, ReferenceList& list, std::size_t pos)
     {
         list.selected = pos;
-        Log(std::string(name) + ".Selected " + std::to_string(pos));
+        if (c_.log)
+            LogMarks(*c_.log, name, pos, pos);
     }
     void Refresh(const char* name) { Log(std::string(name) + ".Refresh"); }
-    void Exchange(const char* name, ReferenceList& list, std::size_t i, std::size_t j)
+    // Entry j's string written at i, then the former string of i at j, then a
+    // repaint. An ordering's exchanges are logged as their count (see OpLog),
+    // so this only counts them.
+    void Exchange(ReferenceList& list, std::size_t i, std::size_t j, std::uint64_t& exchanges)
     {
         const std::u16string former = list.entries[i];
-        Write(name, list, i, list.entries[j]);
-        Write(name, list, j, former);
-        Refresh(name);
+        list.entries.at(i) = list.entries[j];
+        list.entries.at(j) = former;
+        ++exchanges;
+    }
+    void Ordered(const char* name, const ReferenceList& list, std::uint64_t exchanges)
+    {
+        if (c_.log && exchanges > 0)
+            LogReorder(*c_.log, name, exchanges, list.entries);
     }
 
     void Analyze()
@@ -134,13 +139,16 @@ public:
                 }
             }
 
-            if (R.size() > 1)
+            if (R.size() > 1) {
+                std::uint64_t exchanges = 0;
                 for (std::size_t i = 0; i < R.size(); ++i) {
                     Mark("RpPatterns", c_.RpPatterns, i);
                     for (std::size_t j = 0; j < R.size(); ++j)
                         if (R[i].size() < R[j].size())
-                            Exchange("RpPatterns", c_.RpPatterns, i, j);
+                            Exchange(c_.RpPatterns, i, j, exchanges);
                 }
+                Ordered("RpPatterns", c_.RpPatterns, exchanges);
+            }
 
             std::u16string work = D;
             Clear("Use", c_.Use);
@@ -158,10 +166,12 @@ public:
             for (double s = 1; s <= static_cast<double>(returnKeys.size()); s += K)
                 AddItem("KWDS", c_.KWDS, Mid(returnKeys, s, K));
             auto& W = c_.KWDS.entries;
+            std::uint64_t exchanges = 0;
             for (std::size_t i = 0; i < W.size(); ++i)
                 for (std::size_t j = 0; j < W.size(); ++j)
                     if (InStr(D, W[i]) < InStr(D, W[j]))
-                        Exchange("KWDS", c_.KWDS, i, j);
+                        Exchange(c_.KWDS, i, j, exchanges);
+            Ordered("KWDS", c_.KWDS, exchanges);
         }
 
         c_.Excep = exceptions;

@@ -65,6 +65,7 @@ private slots:
     void markSelectsAndShowsAtOnce();
     void appendsAloneDoNotPaint();
     void nextRunChecksTheClockAtOnce();
+    void viewsThatGoAreForgotten();
 };
 
 void PaintPacerTest::firstRequestPaintsAtOnce()
@@ -172,6 +173,31 @@ void PaintPacerTest::nextRunChecksTheClockAtOnce()
     PaintCounter counter(*shown.view.viewport());
     shown.list.Refresh();
     QCOMPARE(counter.paints, 1);
+}
+
+// A view (with its model) or a widget that goes away while a paint waits is
+// left out of that paint; the others still paint.
+void PaintPacerTest::viewsThatGoAreForgotten()
+{
+    PaintPacer pacer(Never);
+    auto gone = std::make_unique<ShownList>(pacer);
+    auto box = std::make_unique<QWidget>();
+    ShownList kept(pacer);
+    kept.list.Refresh();  // the first paint; from here on requests wait
+    gone->Add(3);
+    gone->list.Refresh();
+    pacer.Request(*box);
+    kept.Add(2);
+    QVERIFY(pacer.Pending());
+    QCOMPARE(kept.view.model()->rowCount(), 0);
+    box.reset();
+    gone.reset();
+    pacer.SetFrame(Always);
+    PaintCounter counter(*kept.view.viewport());
+    pacer.Request(*kept.view.viewport());
+    QCOMPARE(counter.paints, 1);
+    QCOMPARE(kept.view.model()->rowCount(), 2);
+    QVERIFY(!pacer.Pending());
 }
 
 QTEST_MAIN(PaintPacerTest)

@@ -9,8 +9,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <CandidateGrid.h>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 using namespace std::chrono_literals;
@@ -42,6 +45,10 @@ private slots:
     void publishes();
     void appendsReachTheViewsAsOneInsertion();
     void writesReachTheViewsAsOneChange();
+    void reorderChangesEveryShownRow();
+    void rangesReachTheViewsOnce();
+    void teardownInAnyOrder_data();
+    void teardownInAnyOrder();
     void clearReachesTheViewsAsAReset();
     void onlyTheLatestMarkIsPassedOn();
     void markAfterClearIsDropped();
@@ -70,8 +77,8 @@ void ResultListModelTest::publishes_data()
     const auto write = [](std::size_t pos, const char16_t* item) {
         return Step([pos, item](Engine::ResultList& l) { l.SetList(pos, item); });
     };
-    const auto exchange = [](std::size_t i, std::size_t j) {
-        return Step([i, j](Engine::ResultList& l) { l.Exchange(i, j); });
+    const auto reorder = [](std::vector<std::uint32_t> from) {
+        return Step([from](Engine::ResultList& l) { l.Reorder({from, 1}); });
     };
     const Step clear = [](Engine::ResultList& l) { l.Clear(); };
     const Step publish;
@@ -79,14 +86,24 @@ void ResultListModelTest::publishes_data()
     QTest::newRow("appends") << QList<Step>{add(u"a"), add(u"b"), add(u"a")} << QStringList{"a", "b", "a"};
     QTest::newRow("write in place") << QList<Step>{add(u"a"), add(u"b"), add(u"c"), write(1, u"x")}
                                     << QStringList{"a", "x", "c"};
-    QTest::newRow("exchange") << QList<Step>{add(u"a"), add(u"b"), add(u"c"), exchange(0, 2)}
-                              << QStringList{"c", "b", "a"};
+    QTest::newRow("reorder") << QList<Step>{add(u"a"), add(u"b"), add(u"c"), reorder({2, 0, 1})}
+                             << QStringList{"c", "a", "b"};
     QTest::newRow("clear then appends") << QList<Step>{add(u"a"), add(u"b"), clear, add(u"c")} << QStringList{"c"};
     QTest::newRow("clear to nothing") << QList<Step>{add(u"a"), clear} << QStringList{};
     QTest::newRow("write a row not yet shown") << QList<Step>{add(u"a"), publish, add(u"b"), write(1, u"y")}
                                                << QStringList{"a", "y"};
-    QTest::newRow("exchange shown with unshown") << QList<Step>{add(u"a"), publish, add(u"b"), exchange(0, 1)}
-                                                 << QStringList{"b", "a"};
+    QTest::newRow("reorder shown with unshown") << QList<Step>{add(u"a"), publish, add(u"b"), reorder({1, 0})}
+                                                << QStringList{"b", "a"};
+    QTest::newRow("reorder then clear") << QList<Step>{add(u"a"), add(u"b"), publish, reorder({1, 0}), clear,
+                                                       add(u"c")}
+                                        << QStringList{"c"};
+    QTest::newRow("candidates") << QList<Step>{add(u"x"), publish, Step([](Engine::ResultList& l) {
+                                                   const std::u16string text = u"abc!";
+                                                   l.SetCandidates(std::make_shared<const std::u16string>(text),
+                                                                   std::make_shared<const Engine::CandidateGrid>(
+                                                                       Engine::MakeCandidateGrid(text.size(), 1)));
+                                               })}
+                                << QStringList{"a", "ab", "abc", "b", "bc", "c"};
     QTest::newRow("empty entry") << QList<Step>{add(u""), add(u"a")} << QStringList{"", "a"};
 }
 
@@ -134,14 +151,120 @@ void ResultListModelTest::writesReachTheViewsAsOneChange()
         list.AddItem(item);
     model.Publish();
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    list.Exchange(1, 3);
-    list.SetList(2, u"x");
+    list.SetList(3, u"y");
+    list.SetList(1, u"x");
     model.Publish();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed[0][0].toModelIndex().row(), 1);
     QCOMPARE(changed[0][1].toModelIndex().row(), 3);
     model.Publish();
     QCOMPARE(changed.count(), 1);
+}
+
+// An ordering may move any entry: every shown row changes, in one signal,
+// and no row is inserted or removed.
+void ResultListModelTest::reorderChangesEveryShownRow()
+{
+    Followed f;
+    auto& [pacer, list, model] = f;
+    for (const char16_t* item : {u"a", u"b", u"c", u"d"})
+        list.AddItem(item);
+    model.Publish();
+    list.AddItem(u"e");
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    list.Reorder({{4, 3, 2, 1, 0}, 10});
+    model.Publish();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), 0);
+    QCOMPARE(changed[0][1].toModelIndex().row(), 3);  // row 4 arrives with its insertion
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(model.index(0).data().toString(), QString("e"));
+    QCOMPARE(model.index(4).data().toString(), QString("a"));
+}
+
+// A million candidates replace the list in one reset, a million appends
+// after them arrive as one insertion, and a ranged mark passes on its last.
+void ResultListModelTest::rangesReachTheViewsOnce()
+{
+    Followed f;
+    auto& [pacer, list, model] = f;
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy marked(&model, &ResultListModel::marked);
+    const std::u16string text(1413, u'a');
+    const auto grid = std::make_shared<const Engine::CandidateGrid>(Engine::MakeCandidateGrid(text.size() + 1, 1));
+    list.SetCandidates(std::make_shared<const std::u16string>(text + u"!"), grid);
+    QCOMPARE(list.ListCount(), std::size_t{998'991});
+    list.MarkEach(10, 998'000);
+    model.Publish();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(model.rowCount(), 998'991);
+    QCOMPARE(marked.count(), 1);
+    QCOMPARE(marked[0][0].toModelIndex().row(), 998'000);
+    QCOMPARE(model.index(998'990).data().toString(), QString("a"));
+
+    Engine::ResultList more;
+    more.SetCandidates(std::make_shared<const std::u16string>(text + u"!"), grid);
+    for (std::size_t k = 0; k < more.ListCount(); ++k)
+        list.AddItem(more, k);
+    model.Publish();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 998'991);
+    QCOMPARE(model.rowCount(), 2 * 998'991);
+}
+
+// Whichever of list, pacer and model goes first, the others neither touch it
+// nor fail; heap objects, so that a sanitizer sees any touch after the end.
+void ResultListModelTest::teardownInAnyOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    for (const char* order : {"list pacer model", "list model pacer", "pacer list model", "pacer model list",
+                              "model list pacer", "model pacer list"})
+        QTest::newRow(order) << QString(order);
+}
+
+void ResultListModelTest::teardownInAnyOrder()
+{
+    QFETCH(QString, order);
+    auto pacer = std::make_unique<PaintPacer>(std::chrono::hours(1));
+    auto list = std::make_unique<Engine::ResultList>();
+    auto model = std::make_unique<ResultListModel>(*list, *pacer);
+    list->AddItem(u"a");
+    list->Selected(0);
+    model->Publish();
+    QCOMPARE(model->rowCount(), 1);
+    for (const QString& name : order.split(' ')) {
+        if (name == "list") {
+            list.reset();
+            if (model) {
+                // A model whose list is gone shows nothing.
+                QCOMPARE(model->index(0).data(), QVariant());
+                model->Publish();
+                QCOMPARE(model->rowCount(), 0);
+            }
+            if (pacer)
+                pacer->Finish();
+        } else if (name == "pacer") {
+            pacer.reset();
+            if (list) {
+                // Changes still reach the model, which has no pacer to tell.
+                list->Refresh();
+                list->AddItem(u"b");
+                QVERIFY(model == nullptr || model->TakeRepaintRequest());
+            }
+        } else {
+            model.reset();
+            if (list)
+                list->AddItem(u"c");
+            if (pacer)
+                pacer->Finish();
+        }
+    }
 }
 
 void ResultListModelTest::clearReachesTheViewsAsAReset()
@@ -214,13 +337,16 @@ void ResultListModelTest::repaintRequests_data()
 
     QTest::newRow("Refresh") << Step([](Engine::ResultList& l) { l.Refresh(); }) << true;
     QTest::newRow("mark") << Step([](Engine::ResultList& l) { l.Selected(0); }) << true;
-    QTest::newRow("exchange") << Step([](Engine::ResultList& l) { l.Exchange(0, 1); }) << true;
+    QTest::newRow("marks") << Step([](Engine::ResultList& l) { l.MarkEach(0, 1); }) << true;
+    QTest::newRow("reorder") << Step([](Engine::ResultList& l) { l.Reorder({{1, 0}, 1}); }) << true;
+    QTest::newRow("reorder without exchanges") << Step([](Engine::ResultList& l) { l.Reorder({{1, 0}, 0}); })
+                                               << false;
     QTest::newRow("append") << Step([](Engine::ResultList& l) { l.AddItem(u"c"); }) << false;
     QTest::newRow("write") << Step([](Engine::ResultList& l) { l.SetList(0, u"c"); }) << false;
     QTest::newRow("clear") << Step([](Engine::ResultList& l) { l.Clear(); }) << false;
 }
 
-// Repaints, marks and exchanges are what a run shows as it goes; the other
+// Repaints, marks and orderings' exchanges are what a run shows as it goes; the other
 // changes show with the next of those or at the end of the run.
 void ResultListModelTest::repaintRequests()
 {

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +54,8 @@ private slots:
     void keysMoveTheSelection();
     void clickSelectsOneEntry();
     void tabLeavesTheList();
+    void listAndViewGoInEitherOrder_data();
+    void listAndViewGoInEitherOrder();
 };
 
 void ResultListViewTest::scrollRangeCountsRows_data()
@@ -187,6 +190,47 @@ void ResultListViewTest::tabLeavesTheList()
     QTest::keyClick(view, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), next);
     QCOMPARE(SelectedRows(*view), QList<int>{0});
+}
+
+void ResultListViewTest::listAndViewGoInEitherOrder_data()
+{
+    QTest::addColumn<bool>("listFirst");
+    QTest::newRow("list first") << true;
+    QTest::newRow("view first") << false;
+}
+
+// On the heap, so that a sanitizer sees any touch of what has gone.
+void ResultListViewTest::listAndViewGoInEitherOrder()
+{
+    QFETCH(bool, listFirst);
+    auto pacer = std::make_unique<PaintPacer>(std::chrono::hours(1));
+    auto list = std::make_unique<Engine::ResultList>();
+    auto view = std::make_unique<ResultListView>(*list, *pacer);
+    for (int k = 0; k < 50; ++k)
+        list->AddItem(u"entry");
+    list->Selected(20);
+    pacer->Finish();
+    view->resize(121, 82);
+    view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QCOMPARE(view->model()->rowCount(), 50);
+    if (listFirst) {
+        list.reset();
+        // The view empties at its next publish and paints nothing of the list.
+        pacer->Finish();
+        QCOMPARE(view->model()->rowCount(), 0);
+        view->viewport()->repaint();
+        QCoreApplication::processEvents();
+        view.reset();
+    } else {
+        view.reset();
+        list->AddItem(u"after");
+        list->Selected(50);
+        list->Refresh();
+        pacer->Finish();
+        QCOMPARE(list->ListCount(), std::size_t{51});
+        list.reset();
+    }
 }
 
 QTEST_MAIN(ResultListViewTest)

@@ -52,7 +52,7 @@ QList<int> MarkOf(const Engine::ResultList& list)
 // What the engine alone leaves for these texts, with no window.
 Shown EngineResults(const QString& data, const QString& keyLength)
 {
-    Testing::RecordingControls run(false);
+    Testing::RecordingControls run(Testing::Logging::Off);
     run.Run(data.toStdU16String(), keyLength.toStdU16String());
     using Testing::RecordingControls;
     return {ToQStringList(RecordingControls::Entries(run.Patterns)),
