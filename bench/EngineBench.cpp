@@ -3,9 +3,11 @@
 
 #include "Data.h"
 
+#include <CandidateGrid.h>
 #include <ExchangeOrder.h>
 #include <RecordingControls.h>
 #include <Reference.h>
+#include <RepeatSearch.h>
 
 #include <benchmark/benchmark.h>
 
@@ -137,8 +139,76 @@ void BM_OrderByExchanges(benchmark::State& state)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * entries));
 }
 
+// The repeat search alone on state.range(0) random codes: the grid, the
+// bounds from suffix order and the count of repeating patterns, which is what
+// a run does before it decides to go on.
+void BM_RepeatSearch_Random(benchmark::State& state)
+{
+    const auto codes = static_cast<std::size_t>(state.range(0));
+    const std::u16string prepared = Engine::PrepareData(Bench::RandomCodes(codes));
+    const double K = static_cast<double>(Bench::CodeWidth);
+    std::uint64_t repeats = 0;
+    for (auto _ : state) {
+        const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), K);
+        const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(prepared, grid, K, nullptr);
+        repeats = Engine::RepeatingCandidates(grid, bounds).Count();
+    }
+    state.counters["codes"] = static_cast<double>(codes);
+    state.counters["repeats"] = static_cast<double>(repeats);
+}
+
+// 40,000 random codes: 800 million candidates, which only the repeat search
+// in suffix order and ranged marks make affordable.
+void BM_Analyze_RandomLarge(benchmark::State& state)
+{
+    const auto codes = static_cast<std::size_t>(state.range(0));
+    Analyze(state, Bench::RandomCodes(codes), codes);
+}
+
+// The slowest data found within the bounds: almost 10 million random letters
+// cut in codes of 1000.5, which keep about 400 MB, nearly all of it the
+// characters' suffix index (built once, for the repeat search and masking).
+void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
+{
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    std::mt19937 rng(3);
+    std::u16string data(characters, u'a');
+    for (auto& letter : data)
+        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    Testing::RecordingControls run(Testing::Logging::Off);
+    for (auto _ : state) {
+        run.Run(data, u"1000.5");
+        benchmark::DoNotOptimize(run.KWDS.ListCount());
+    }
+    Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));
+}
+
+// Data far beyond what one run keeps: 50 million characters of long codes
+// (few candidates), refused from their count alone. The controls hand out a
+// copy of the text each time, as a window's do.
+void BM_Analyze_Refused(benchmark::State& state)
+{
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    Testing::RecordingControls run(Testing::Logging::Off);
+    run.Data.text = std::u16string(characters, u'a');
+    run.KWL.text = u"1000";
+    for (auto _ : state) {
+        try {
+            Engine::Analyze(run.controls());
+            state.SkipWithError("the data was analysed");
+        } catch (const Engine::TooMuchToKeep& refused) {
+            benchmark::DoNotOptimize(refused.bytes);
+        }
+    }
+    state.counters["characters"] = static_cast<double>(characters);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(9'900'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Reference_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -22,26 +22,67 @@ namespace Engine {
 // mark and repaint is the one the step-by-step procedure makes, in the same
 // order, except that an ordering reaches its list as one step: its pass marks
 // as one range, then one Reorder carrying the procedure's exchange count
-// (each exchange two writes and a repaint). A key length of 0.5 or less finds no candidate. Throws TooLarge,
-// before any list is cleared, when the candidates would not fit in memory;
-// whatever else escapes (std::bad_alloc) leaves the controls as far as the run
-// had written them.
+// (each exchange two writes and a repaint). A key length of 0.5 or less finds
+// no candidate. Before it changes any control it counts what the run would
+// list and keep, and throws TooLarge when the candidates exceed MaxCandidates
+// (counted from the data's length alone, before anything of the data's size
+// is allocated) and TooMuchToKeep when the characters, codes and repeating
+// patterns would need more than MaxKeptBytes. Whatever else escapes
+// (std::bad_alloc) leaves the controls as far as the run had written them.
 void Analyze(const Controls& controls);
 
 // Thrown by Analyze, before it changes any control, when the data would give
-// more candidate patterns than one run may list. what() names all three numbers.
+// more candidate patterns than one run may list. what() says that the data was
+// not analysed and names the codes, the candidates and the bound, digits
+// grouped ("1,234,567").
 class TooLarge : public std::runtime_error {
 public:
     TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound);
     std::uint64_t codes;
     std::uint64_t candidates;
     std::uint64_t bound;
+
+protected:
+    TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound, const std::string& reason);
 };
 
-// The most candidate patterns one run lists. Measured at about 18 bytes per
-// candidate while a run lasts (12 for its entry in Patterns, the rest for the
-// repeating patterns), so the largest accepted data needs about 1 GB.
-inline constexpr std::uint64_t MaxCandidates = 50'000'000;
+// Thrown by Analyze, before it changes any control, when the candidates fit
+// the lists but what the run keeps while it lasts (the data's characters with
+// their search structures, the codes, and the repeating patterns) would exceed
+// MaxKeptBytes; `bound` is then MaxKeptBytes and `bytes` the estimate. The
+// repeating patterns are counted only once the characters fit; until then
+// `repeatsCounted` is false, `repeats` 0 and `candidates` the count n(n+1)/2
+// from the codes alone. what() reads like TooLarge's.
+class TooMuchToKeep : public TooLarge {
+public:
+    TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates, bool repeatsCounted,
+                  std::uint64_t repeats, std::uint64_t bytes, std::uint64_t bound);
+    std::uint64_t characters;
+    bool repeatsCounted;
+    std::uint64_t repeats;
+    std::uint64_t bytes;
+};
+
+// The most candidate patterns one run lists: a list view's rows are counted
+// in `int`. About 65,535 codes at a whole key length.
+inline constexpr std::uint64_t MaxCandidates = 2'147'483'647;
+
+// What one run may keep while it lasts, in bytes, estimated from the number of
+// characters, codes and repeating patterns (see KeptBytes). Chosen by time:
+// the slowest data found within it, almost 10 million random letters cut in
+// codes of 1000.5 (the characters' suffix index is nearly all of its cost),
+// takes about 6 s on the 2-core development machine; 40,000 random codes of
+// width 6 take 0.15 s and keep some 15 MB.
+inline constexpr std::uint64_t MaxKeptBytes = 400'000'000;
+
+// The estimate Analyze compares with MaxKeptBytes: each character of the data
+// costs its prepared copy, the masking work string, star counts and suffix
+// index (with the index's building space); each code its id, ranks and
+// search structures in the repeat search; each repeating pattern its entries
+// in RpPatterns and Use and what the ordering by length holds. Candidates
+// cost nothing: Patterns computes them from the grid. Saturates instead of
+// overflowing. Never throws.
+std::uint64_t KeptBytes(std::uint64_t characters, std::uint64_t codes, std::uint64_t repeats);
 
 // The key length that `text` begins with: blanks (space, tab, line feed) are
 // skipped wherever they stand, one leading sign is read, then digits with at

@@ -55,6 +55,16 @@ private:
     std::vector<std::uint32_t> tree_;
 };
 
+// The front of a queue of `length` entries (head <= length) after `turns`
+// more turns; dividing only when the turns go round more than once.
+std::uint32_t Turned(std::uint32_t head, std::uint32_t turns, std::uint32_t length)
+{
+    if (turns >= length)
+        turns %= length;
+    const std::uint32_t sum = head + turns;  // < 2 · length
+    return sum >= length ? sum - length : sum;
+}
+
 }  // namespace
 
 Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
@@ -91,15 +101,27 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
             std::lower_bound(distinct.begin(), distinct.end(), keys[arrival[i]]) - distinct.begin());
     distinct = {};
 
-    // Per key: where its run begins, how long it grows, and for its queue the
-    // place each arrival is inserted at (counting from the queue's array start).
+    // Where each key's run begins in the end, from how many entries hold it.
+    std::vector<std::uint32_t> runStart(ranks + 1, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        ++runStart[rankOf[i] + 1];
+    for (std::size_t r = 0; r < ranks; ++r)
+        runStart[r + 1] += runStart[r];
+
+    // Each key's run as a queue: its length so far, and the place in its
+    // array of arrivals where each arrival is inserted. The arrivals are
+    // written grouped by key, so that placing them later reads them in order.
     struct Queue {
         std::uint32_t length = 0;
-        std::uint32_t head = 0;          // array index of the front
-        std::uint32_t smallerSeen = 0;   // smaller arrivals before the last append
+        std::uint32_t head = 0;         // array index of the front (at most length)
+        std::uint32_t smallerSeen = 0;  // smaller arrivals before the last append
+    };
+    struct Arrival {
+        std::uint32_t entry;
+        std::uint32_t insertedAt;
     };
     std::vector<Queue> queues(ranks);
-    std::vector<std::uint32_t> insertedAt(n);
+    std::vector<Arrival> grouped(n);
     Fenwick present(ranks);  // one per key already in the prefix
     Fenwick arrived(ranks);  // one per arrival so far, by key
     std::uint32_t presentKeys = 0;
@@ -113,52 +135,34 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
             present.Add(rank, 1);
             ++presentKeys;
         } else {
-            const std::uint64_t turns = smaller - queue.smallerSeen;
-            queue.head = static_cast<std::uint32_t>((queue.head + turns) % queue.length);
+            queue.head = Turned(queue.head, smaller - queue.smallerSeen, queue.length);
         }
         // Joining the back is an insertion just before the front.
-        insertedAt[i] = queue.head;
+        grouped[runStart[rank] + queue.length] = {arrival[i], queue.head};
         ++queue.head;
         ++queue.length;
         queue.smallerSeen = smaller;
         arrived.Add(rank, 1);
     }
-
-    // Turns after each key's last append, then the runs' starting positions.
-    std::vector<std::uint32_t> runStart(ranks);
-    {
-        std::uint32_t before = 0;
-        for (std::size_t r = 0; r < ranks; ++r) {
-            Queue& queue = queues[r];
-            const std::uint64_t turns = before - queue.smallerSeen;
-            queue.head = static_cast<std::uint32_t>((queue.head + turns) % queue.length);
-            runStart[r] = before;
-            before += queue.length;
-        }
-    }
-
-    // Arrivals grouped by key, latest first, to place insertions backwards:
-    // the latest insertion at index p keeps the (p+1)-th free array slot.
-    std::vector<std::uint32_t> byKey(n);
-    {
-        std::vector<std::uint32_t> fill(runStart);
-        for (std::size_t i = 0; i < n; ++i)
-            byKey[fill[rankOf[i]]++] = static_cast<std::uint32_t>(i);
-    }
     rankOf = {};
+
+    // Each run, latest insertion first: the insertion at index p keeps the
+    // (p+1)-th array slot still free; the turns after the last append, all
+    // the smaller arrivals since, then say which slot is the front.
     std::vector<std::uint32_t> from(n);
     Fenwick freeSlots(0);
     for (std::size_t r = 0; r < ranks; ++r) {
         const Queue& queue = queues[r];
         const std::size_t start = runStart[r];
+        const std::uint32_t head = Turned(queue.head, runStart[r] - queue.smallerSeen, queue.length);
         freeSlots.FillOnes(queue.length);
         for (std::size_t t = queue.length; t-- > 0;) {
-            const std::uint32_t i = byKey[start + t];
-            const std::size_t slot = freeSlots.Find(insertedAt[i]);
+            const Arrival& arrivalAt = grouped[start + t];
+            const std::size_t slot = freeSlots.Find(arrivalAt.insertedAt);
             freeSlots.Add(slot, -1);
             // Array slot s is the queue's ((s - head) mod length)-th entry.
-            const std::size_t place = (slot + queue.length - queue.head) % queue.length;
-            from[start + place] = arrival[i];
+            const std::size_t place = slot >= head ? slot - head : slot + queue.length - head;
+            from[start + place] = arrivalAt.entry;
         }
     }
     ordering.from = std::move(from);

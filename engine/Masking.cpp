@@ -25,6 +25,11 @@ Masking::Masking(std::u16string_view prepared)
     }
 }
 
+Masking::Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index) : Masking(prepared)
+{
+    index_ = std::move(index);
+}
+
 const SuffixIndex& Masking::Index()
 {
     if (!index_)

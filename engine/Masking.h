@@ -17,6 +17,9 @@ namespace Engine {
 class Masking {
 public:
     explicit Masking(std::u16string_view prepared);
+    // The same, taking over a suffix index of `prepared` already built
+    // (nullptr: built on first need). Throws only std::bad_alloc.
+    Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index);
 
     // Masks with the pattern prepared[begin, begin + length) and says whether
     // it found anything to mask. A pattern made only of "*" is searched once:

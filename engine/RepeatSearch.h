@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CandidateGrid.h"
+#include "SuffixIndex.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -19,6 +22,55 @@ struct RepeatBounds {
     std::vector<std::uint32_t> after;
 };
 
-RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength);
+// The bounds of every start of `grid` over the prepared data it was made for.
+// Ranks the starts by suffix (code ids for a whole key length, characters
+// otherwise) and reads each bound from the starts nearest in that order:
+// O(n log n · log L) for n starts and L characters. A whole key length needs
+// O(n) memory; any other needs `characters`, a suffix index of `prepared`
+// (the caller's, so that masking can use it afterwards), and throws
+// std::invalid_argument without it. Otherwise throws only std::bad_alloc.
+RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                              const SuffixIndex* characters);
+
+// The repeating candidates of a grid: the first of two or more equal ones in
+// the candidate list. At start i those are the lengths above before[i] and up
+// to after[i], plus a rounded length that the start takes twice, counting
+// each string once. Works per start, never per candidate.
+class RepeatingCandidates {
+public:
+    // Keeps references to both; they must outlive this. Throws only std::bad_alloc.
+    RepeatingCandidates(const CandidateGrid& grid, const RepeatBounds& bounds);
+
+    // How many there are in all: O(starts · log lengths).
+    std::uint64_t Count() const;
+
+    // Calls visit(j) for each repeating candidate of start i, j being its
+    // index into grid.lengths, in increasing j: O(log lengths + repeats).
+    template <typename Visit>
+    void ForEach(std::size_t i, Visit visit) const
+    {
+        const Span span = SpanOf(i);
+        for (std::size_t j = span.first; j < span.last; ++j)
+            if (!SameAsPrevious(j))
+                visit(j);
+        const auto from = std::lower_bound(twins_.begin(), twins_.end(), span.twinsFrom);
+        for (auto at = from; at != twins_.end() && *at + 1 < span.count; ++at)
+            visit(static_cast<std::size_t>(*at));
+    }
+
+private:
+    struct Span {
+        std::size_t first, last;  // lengths above before[i], up to after[i]
+        std::size_t twinsFrom;    // twins from here on repeat within the start
+        std::size_t count;        // lengths the start takes
+    };
+    Span SpanOf(std::size_t i) const;
+    bool SameAsPrevious(std::size_t j) const { return j > 0 && grid_.lengths[j - 1] == grid_.lengths[j]; }
+
+    const CandidateGrid& grid_;
+    const RepeatBounds& bounds_;
+    std::vector<std::uint32_t> twins_;     // j whose length the next one repeats (and the previous does not)
+    std::vector<std::uint32_t> repeated_;  // repeated_[j]: lengths in 0..j-1 equal to their predecessor
+};
 
 }  // namespace Engine

@@ -1,11 +1,24 @@
 #include "SuffixIndex.h"
 
+#include "SuffixSort.h"
+
 #include <algorithm>
 #include <numeric>
 
 namespace Engine {
 
 SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
+{
+    Build(text);
+}
+
+SuffixIndex::SuffixIndex(std::span<const std::uint32_t> symbols)
+{
+    Build(symbols);
+}
+
+template <typename Sequence>
+void SuffixIndex::Build(const Sequence& text)
 {
     const std::size_t n = text.size();
     order_.resize(n);
@@ -14,50 +27,31 @@ SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
     if (n == 0)
         return;
 
-    // Prefix doubling with counting sorts: O(n log n). The first round sorts
-    // by character with a comparison sort, as 65,536 buckets would cost more
-    // than the sort on the texts of a few thousand characters that runs meet.
-    std::vector<std::uint32_t> cls(n), next(n), count(n + 1);
-    std::iota(order_.begin(), order_.end(), 0u);
-    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) { return text[a] < text[b]; });
-    std::uint32_t classes = 1;
-    cls[order_[0]] = 0;
-    for (std::size_t k = 1; k < n; ++k) {
-        if (text[order_[k]] != text[order_[k - 1]])
-            ++classes;
-        cls[order_[k]] = classes - 1;
+    // Symbols renumbered densely from 0, in the same order, for the buckets.
+    std::vector<std::uint32_t> dense(n);
+    const std::size_t top = static_cast<std::size_t>(*std::max_element(text.begin(), text.end()));
+    std::uint32_t upper = 0;
+    if (top <= 4 * n + 1024) {
+        std::vector<std::uint32_t> number(top + 1, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            number[static_cast<std::size_t>(text[i])] = 1;
+        std::uint32_t next = 0;
+        for (auto& slot : number)
+            slot = slot != 0 ? next++ : next;
+        for (std::size_t i = 0; i < n; ++i)
+            dense[i] = number[static_cast<std::size_t>(text[i])];
+        upper = next - 1;
+    } else {
+        std::vector<std::uint64_t> used(text.begin(), text.end());
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        for (std::size_t i = 0; i < n; ++i)
+            dense[i] = static_cast<std::uint32_t>(
+                std::lower_bound(used.begin(), used.end(), static_cast<std::uint64_t>(text[i])) - used.begin());
+        upper = static_cast<std::uint32_t>(used.size() - 1);
     }
-
-    std::vector<std::uint32_t> byFirst(n);
-    for (std::size_t half = 1; classes < n; half <<= 1) {
-        // Order by (class of i, class of i + half), a suffix shorter than
-        // `half` first: first by the second key, then stably by the first.
-        std::size_t filled = 0;
-        for (std::size_t i = n - std::min(half, n); i < n; ++i)
-            byFirst[filled++] = static_cast<std::uint32_t>(i);
-        for (std::size_t k = 0; k < n; ++k)
-            if (order_[k] >= half)
-                byFirst[filled++] = static_cast<std::uint32_t>(order_[k] - half);
-        std::fill(count.begin(), count.begin() + classes + 1, 0);
-        for (std::size_t k = 0; k < n; ++k)
-            ++count[cls[byFirst[k]] + 1];
-        std::partial_sum(count.begin(), count.begin() + classes + 1, count.begin());
-        for (std::size_t k = 0; k < n; ++k)
-            order_[count[cls[byFirst[k]]]++] = byFirst[k];
-
-        auto second = [&](std::uint32_t i) -> std::int64_t {
-            return i + half < n ? static_cast<std::int64_t>(cls[i + half]) : -1;
-        };
-        next[order_[0]] = 0;
-        classes = 1;
-        for (std::size_t k = 1; k < n; ++k) {
-            const std::uint32_t a = order_[k - 1], b = order_[k];
-            if (cls[a] != cls[b] || second(a) != second(b))
-                ++classes;
-            next[b] = classes - 1;
-        }
-        cls.swap(next);
-    }
+    order_ = SortSuffixes(dense, upper);
+    dense = {};
     for (std::size_t k = 0; k < n; ++k)
         rank_[order_[k]] = static_cast<std::uint32_t>(k);
 
@@ -80,6 +74,8 @@ SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
 
 std::size_t SuffixIndex::Find(std::u16string_view pattern) const
 {
+    if (text_.size() != order_.size())
+        return npos;  // an index over symbols, not over this text
     // Suffixes that begin with `pattern` form one block of the order.
     auto prefixOf = [&](std::uint32_t start) { return text_.substr(start, pattern.size()); };
     const auto first = std::partition_point(order_.begin(), order_.end(),

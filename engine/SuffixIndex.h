@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace Engine {
 class SuffixIndex {
 public:
     explicit SuffixIndex(std::u16string_view text);
+    // An index over a sequence of symbols instead of characters, such as the
+    // ids of a text's codes. Find is meant for character indexes only: here
+    // it finds nothing. Throws only std::bad_alloc.
+    explicit SuffixIndex(std::span<const std::uint32_t> symbols);
 
     // Every position where text[begin, begin + length) occurs, in no
     // particular order. length must be at least 1.
@@ -39,7 +44,12 @@ public:
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+    std::size_t Size() const { return order_.size(); }
+
 private:
+    template <typename Sequence>
+    void Build(const Sequence& text);
+
     std::u16string_view text_;
     std::vector<std::uint32_t> order_;  // suffix starts in lexicographic order
     std::vector<std::uint32_t> rank_;   // inverse of order_

@@ -1,13 +1,25 @@
 #include "ResultListView.h"
 
+#include "ListAccessibility.h"
+#include "ListCopy.h"
 #include "ResultListModel.h"
+#include "RowText.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -19,9 +31,7 @@ int RowHeightFor(const QWidget& widget)
 }
 
 // Entries can run to tens of thousands of characters, and eliding one shapes
-// all of them, every time a row is painted. No glyph is narrower than a
-// pixel, so a row never shows more characters than it is wide: the rest is
-// cut before eliding, and the ellipsis still marks the cut.
+// all of them, every time a row is painted (see CutForRow).
 class RowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -30,19 +40,19 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const qsizetype fits = std::max(option->rect.width(), 1);
-        if (option->text.size() > fits) {
-            option->text.truncate(fits);
-            option->text.append(QChar(0x2026));
-        }
+        option->text = CutForRow(option->text, option->rect.width());
     }
 };
 
 }  // namespace
 
 ResultListView::ResultListView(Engine::ResultList& list, PaintPacer& pacer, QWidget* parent)
-    : QAbstractItemView(parent), model_(*new ResultListModel(list, pacer, this)), rowHeight_(RowHeightFor(*this))
+    : QAbstractItemView(parent),
+      list_(list),
+      model_(*new ResultListModel(list, pacer, this)),
+      rowHeight_(RowHeightFor(*this))
 {
+    InstallListAccessibility();
     setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -61,6 +71,32 @@ ResultListView::ResultListView(Engine::ResultList& list, PaintPacer& pacer, QWid
 int ResultListView::Rows() const
 {
     return model() ? model()->rowCount(rootIndex()) : 0;
+}
+
+int ResultListView::rowsShown() const
+{
+    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(Rows()), list_.ListCount()));
+}
+
+QString ResultListView::entryText(int row) const
+{
+    if (row < 0 || row >= rowsShown())
+        return {};
+    const std::u16string_view entry = list_.List(static_cast<std::size_t>(row));
+    return QString(reinterpret_cast<const QChar*>(entry.data()), static_cast<qsizetype>(entry.size()));
+}
+
+QString ResultListView::rowToolTip(int row) const
+{
+    if (row < 0 || row >= rowsShown())
+        return {};
+    QString tip = ToolTipText(entryText(row));
+    if (rowNote_) {
+        const QString note = rowNote_(list_.List(static_cast<std::size_t>(row)));
+        if (!note.isEmpty())
+            tip += QLatin1Char('\n') + note;
+    }
+    return tip;
 }
 
 int ResultListView::FirstRow() const
@@ -241,11 +277,41 @@ void ResultListView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+void ResultListView::keyboardSearch(const QString& search)
+{
+    const int rows = rowsShown();
+    const bool fresh = search.isEmpty() || typed_.isEmpty() || !typedClock_.isValid() ||
+                       typedClock_.elapsed() > QApplication::keyboardInputInterval();
+    typedClock_.start();
+    typed_ = fresh ? search : typed_ + search;
+    if (typed_.isEmpty() || rows == 0)
+        return;
+    // One letter typed again and again steps through the entries it begins.
+    const bool cycling = typed_.size() > 1 && typed_.count(typed_.back()) == typed_.size();
+    const QString needle = cycling ? typed_.right(1) : typed_;
+    const QModelIndex current = currentIndex();
+    std::size_t from = 0;
+    if (current.isValid() && current.row() < rows)
+        from = static_cast<std::size_t>((fresh || cycling) ? (current.row() + 1) % rows : current.row());
+    const auto found = FindEntryStartingWith(
+        list_, static_cast<std::size_t>(rows), from,
+        std::u16string_view(reinterpret_cast<const char16_t*>(needle.utf16()), static_cast<std::size_t>(needle.size())),
+        entryOrder_);
+    if (found)
+        setCurrentIndex(model()->index(static_cast<int>(*found), 0, rootIndex()));
+}
+
 void ResultListView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    // The selection shows the active highlight only while the list has the
+    // focus, so that the list that keys act on stands out.
+    if (hasFocus())
+        option.state |= QStyle::State_Active;
+    else
+        option.state &= ~QStyle::State_Active;
     const QStyle::State base = option.state;
     const QModelIndex current = currentIndex();
     const int rows = Rows();
@@ -262,6 +328,113 @@ void ResultListView::paintEvent(QPaintEvent* event)
             option.state |= QStyle::State_HasFocus;
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
+    if (hasFocus()) {
+        // A line of the highlight colour inside the frame, as Fusion marks a
+        // focused line edit; drawn on an empty list too, and whatever the
+        // focus came by.
+        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ResultListView::focusInEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusInEvent(event);
+    viewport()->update();
+    // The application announces the list itself once this returns; the row
+    // follows, so that a screen reader ends on the entry.
+    QTimer::singleShot(0, this, &ResultListView::TellFocusedRow);
+}
+
+void ResultListView::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractItemView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ResultListView::TellFocusedRow()
+{
+    const QModelIndex current = currentIndex();
+    if (!QAccessible::isActive() || !hasFocus() || !current.isValid())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
+}
+
+void ResultListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    TellFocusedRow();
+}
+
+void ResultListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    // One entry at most is selected: name the one that went and the one that
+    // came, or say only that the selection changed.
+    if (deselected.size() == 1 && deselected.front().height() == 1) {
+        QAccessibleEvent event(this, QAccessible::SelectionRemove);
+        event.setChild(deselected.front().top());
+        QAccessible::updateAccessibility(&event);
+    }
+    if (selected.size() == 1 && selected.front().height() == 1) {
+        QAccessibleEvent event(this, QAccessible::Selection);
+        event.setChild(selected.front().top());
+        QAccessible::updateAccessibility(&event);
+    } else if (!selected.isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::SelectionWithin);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ResultListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        CopyCurrentEntry(*this);
+        event->accept();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
+void ResultListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A click reaches this through the viewport, in its coordinates.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex at = indexAt(event->pos());
+        if (at.isValid())
+            setCurrentIndex(at);
+    }
+    QPoint at = event->globalPos();
+    // From the keyboard, under the entry it acts on.
+    if (event->reason() == QContextMenuEvent::Keyboard && currentIndex().isValid()) {
+        const QRect row = visualRect(currentIndex()).intersected(viewport()->rect());
+        if (!row.isEmpty())
+            at = viewport()->mapToGlobal(row.bottomLeft());
+    }
+    QMenu* menu = NewListMenu(*this);
+    menu->popup(at);
+    event->accept();
+}
+
+bool ResultListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = index.isValid() ? rowToolTip(index.row()) : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), viewport(),
+                               visualRect(index));
+        return true;
+    }
+    return QAbstractItemView::viewportEvent(event);
 }
 
 void ResultListView::changeEvent(QEvent* event)

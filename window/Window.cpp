@@ -98,7 +98,7 @@ QIcon ProgramIcon()
 
 Window::Window(Analysis analysis, QWidget* parent)
     : QWidget(parent),
-      analysis_(std::move(analysis)),
+      analysis_(PatternNotes::Following(notes_, std::move(analysis))),
       pacer_(FrameOf(screen())),
       Frame2(new QGroupBox(QStringLiteral("Input"), this)),
       Label1(NewLabel("Data:", Frame2)),
@@ -193,6 +193,16 @@ Window::Window(Analysis analysis, QWidget* parent)
         setTabOrder(tabOrder[k], tabOrder[k + 1]);
     setTabOrder(KWDS, Patterns);
     Patterns->setFocus();
+
+    // Screen readers name each list after its caption.
+    Label2->setBuddy(Patterns);
+    Label3->setBuddy(RpPatterns);
+    Label5->setBuddy(Use);
+    Label8->setBuddy(KWDS);
+    // Candidates are listed by start, which lets type-ahead skip whole starts.
+    Patterns->setEntryOrder(EntryOrder::GroupedByStart);
+    for (ResultListView* list : {RpPatterns, Use})
+        list->setRowNote([this](std::u16string_view pattern) { return notes_.Note(pattern); });
 
     connect(Data, &InputBox::enterPressed, this, &Window::Run);
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);

@@ -14,6 +14,7 @@
 #include "InputBox.h"
 #include "LineEditTextBox.h"
 #include "PaintPacer.h"
+#include "PatternNotes.h"
 #include "ResultListView.h"
 
 #include <Controls.h>
@@ -75,4 +76,7 @@ private:
 private:
     LineEditTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
+    // What the lists' tooltips say about the patterns of the last run; it
+    // follows every run that analysis_ makes.
+    PatternNotes notes_;
 };

@@ -168,8 +168,11 @@ void CommandProcessTest::refusals()
              qPrintable(line));
 }
 
-// 9,000 codes are within the bound (40,504,500 candidates) but need some
-// 700 MB; with 500 MB of address space the run fails for want of memory.
+// 8 million characters of codes 1000.5 long are within the bounds (7,996
+// codes, some 320 MB kept while the run lasts: the characters' suffix index
+// above all); with 300 MB of address space the run fails for want of memory.
+// Codes that long never repeat in letters drawn at random, so a run that did
+// finish would print little beyond the data itself.
 void CommandProcessTest::outOfMemory()
 {
     // AddressSanitizer reserves terabytes of address space for its shadow
@@ -182,9 +185,14 @@ void CommandProcessTest::outOfMemory()
     QSKIP("the address-space limit leaves AddressSanitizer no room");
 #endif
 #endif
-    const Testing::Finished run =
-        Testing::RunProgram(QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 500000 && exec "$0" -k 1)", QUORREL_PROGRAM},
-                            QByteArray("ab").repeated(4'500));
+    QByteArray data(8'000'000, 'a');
+    std::uint32_t state = 1;
+    for (char& letter : data) {
+        state = state * 1'103'515'245u + 12'345u;
+        letter = static_cast<char>('a' + (state >> 16) % 8);
+    }
+    const Testing::Finished run = Testing::RunProgram(
+        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 300000 && exec "$0" -k 1000.5)", QUORREL_PROGRAM}, data);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray("quorrel: there was not enough memory to finish the analysis\n"));
     QCOMPARE(run.status, 1);

@@ -4,8 +4,11 @@
 #include "RecordingControls.h"
 #include "Reference.h"
 
+#include <CandidateGrid.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,30 +107,117 @@ TEST(Decisions, ListsGrowPast32767Entries)
 
 TEST(Decisions, DataBeyondTheLimitStopsBeforeChangingAnything)
 {
-    RecordingControls run;
-    run.Run(StartingData, u"6");
-    const auto patterns = RecordingControls::Entries(run.Patterns);
-    const auto keywords = RecordingControls::Entries(run.KWDS);
-    const std::u16string exceptions = run.Excep.text;
-    run.log.clear();
+    struct Case {
+        const char* name;
+        std::u16string data, key;
+        std::uint64_t codes, candidates, bound;
+        std::vector<std::string> said;  // in the message, digits grouped
+    };
+    const auto text = [](std::size_t size, char16_t c) { return std::u16string(size, c); };
+    const Case cases[] = {
+        {"whole codes", text(70'000, u'a'), u"1", 70'000, 2'450'035'000, Engine::MaxCandidates,
+         {"not analysed", "70,000 codes", "2,450,035,000 candidate", "2,147,483,647", "65,500 codes"}},
+        {"codes of 1.5 characters", text(120'000, u'a'), u"1.5", 80'000, 3'200'040'000, Engine::MaxCandidates,
+         {"not analysed", "80,000 codes", "3,200,040,000 candidate"}},
+        {"one code too many", text(65'536, u'a') + u" !", u"1", 65'536, 2'147'516'416, Engine::MaxCandidates,
+         {"65,536 codes", "2,147,516,416 candidate"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingControls run;
+        run.Run(StartingData, u"6");
+        const auto patterns = RecordingControls::Entries(run.Patterns);
+        const auto keywords = RecordingControls::Entries(run.KWDS);
+        const std::u16string exceptions = run.Excep.text;
+        run.log.clear();
 
-    // 10,000 codes give 50,005,000 candidates.
-    run.Data.text = std::u16string(10000, u'a');
-    run.KWL.text = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
-    try {
-        Engine::Analyze(run.controls());
-        FAIL() << "the run should have stopped";
-    } catch (const Engine::TooLarge& error) {
-        EXPECT_EQ(error.codes, 10000u);
-        EXPECT_EQ(error.candidates, 50005000u);
-        EXPECT_EQ(error.bound, Engine::MaxCandidates);
-        const std::string reason = error.what();
-        for (const char* number : {"10000", "50005000", "50000000"})
-            EXPECT_NE(reason.find(number), std::string::npos) << reason;
+        run.Data.text = c.data;
+        run.KWL.text = c.key;
+        try {
+            Engine::Analyze(run.controls());
+            ADD_FAILURE() << "the run should have stopped";
+        } catch (const Engine::TooLarge& error) {
+            EXPECT_EQ(error.codes, c.codes);
+            EXPECT_EQ(error.candidates, c.candidates);
+            EXPECT_EQ(error.bound, c.bound);
+            const std::string reason = error.what();
+            for (const std::string& part : c.said)
+                EXPECT_NE(reason.find(part), std::string::npos) << reason;
+        }
+        EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
+        EXPECT_EQ(RecordingControls::Entries(run.Patterns), patterns);
+        EXPECT_EQ(RecordingControls::Entries(run.KWDS), keywords);
+        EXPECT_EQ(run.Excep.text, exceptions);
+        EXPECT_EQ(run.Data.text, c.data);
     }
-    EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
-    EXPECT_EQ(RecordingControls::Entries(run.Patterns), patterns);
-    EXPECT_EQ(RecordingControls::Entries(run.KWDS), keywords);
-    EXPECT_EQ(run.Excep.text, exceptions);
-    EXPECT_EQ(run.Data.text, std::u16string(10000, u'a'));
+}
+
+TEST(Decisions, KeyLengthsNotWholeAreCountedExactlyNearTheBound)
+{
+    // Just over 65,535 codes of a key length that is not whole: the real
+    // counters decide the candidates, so the refusal names the grid's count.
+    for (const std::u16string key : {u"1.5", u"2.5", u"0.7", u"0.51"}) {
+        SCOPED_TRACE(Printable(key));
+        const double K = Engine::ReadKeyLength(key);
+        const auto length = static_cast<std::size_t>(std::ceil(65'536 * K)) + 1;  // with the "!"
+        const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(length, K);
+        ASSERT_GE(grid.codes, 65'536u);
+        ASSERT_LE(grid.codes, 65'537u);
+        RecordingControls run;
+        run.Data.text = std::u16string(length - 1, u'c');
+        run.KWL.text = key;
+        try {
+            Engine::Analyze(run.controls());
+            ADD_FAILURE() << "the run should have stopped";
+        } catch (const Engine::TooLarge& error) {
+            EXPECT_EQ(error.codes, grid.codes);
+            EXPECT_EQ(error.candidates, grid.total);
+            EXPECT_GT(error.candidates, Engine::MaxCandidates);
+        }
+        EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
+    }
+}
+
+TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
+{
+    struct Case {
+        const char* name;
+        std::u16string data, key;
+        bool repeatsCounted;
+        std::vector<std::string> said;
+    };
+    // 9,000 different codes written twice: every run of codes within the
+    // first copy repeats, 9,000 · 9,001 / 2 of them.
+    std::u16string twice;
+    for (int copy = 0; copy < 2; ++copy)
+        for (char16_t k = 0; k < 9'000; ++k)
+            twice += static_cast<char16_t>(0x100 + k);
+    // Long codes: few candidates, many characters.
+    const Case cases[] = {
+        {"a block written twice", twice, u"1", true,
+         {"not analysed", "18,000 codes (18,001 characters) give 40,504,500 repeating patterns", "keeps at most"}},
+        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", false,
+         {"not analysed", "50,000,001 characters need about", "MB", "keeps at most"}},
+        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", false,
+         {"40,000,001 characters"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingControls run;
+        run.Data.text = c.data;
+        run.KWL.text = c.key;
+        try {
+            Engine::Analyze(run.controls());
+            ADD_FAILURE() << "the run should have stopped";
+        } catch (const Engine::TooMuchToKeep& error) {
+            EXPECT_EQ(error.repeatsCounted, c.repeatsCounted);
+            EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes, error.repeats));
+            EXPECT_EQ(error.bound, Engine::MaxKeptBytes);
+            EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
+            const std::string reason = error.what();
+            for (const std::string& part : c.said)
+                EXPECT_NE(reason.find(part), std::string::npos) << reason;
+        }
+        EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
+    }
 }

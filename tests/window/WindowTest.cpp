@@ -846,7 +846,7 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn_data()
     QTest::addColumn<QString>("data");
     QTest::addColumn<QString>("keyLength");
     QTest::addColumn<bool>("outOfMemory");  // else the real engine's failure
-    QTest::newRow("too many candidates") << QString(10001, u'a') << "1" << false;
+    QTest::newRow("too many candidates") << QString(70000, u'a') << "1" << false;
     QTest::newRow("memory exhausted midway") << StartingData << "6" << true;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <ResultList.h>
+
+#include <QString>
+
+#include <cstddef>
+
+class QMenu;
+class ResultListView;
+
+// The most that "Copy all" puts on the clipboard at once. A list may hold
+// tens of millions of entries; their text would take gigabytes and the
+// clipboard would hand all of it to every program that pastes.
+struct CopyAllBound {
+    std::size_t entries = 1'000'000;
+    std::size_t characters = 32u << 20;  // 64 MB of UTF-16
+};
+
+// Why the first `rows` entries of `list` are not copied together, for the
+// menu to show; empty when they fit in `bound`. Looks at no more than
+// bound.entries entries.
+QString CopyAllRefusal(const Engine::ResultList& list, std::size_t rows, CopyAllBound bound = {});
+
+// The first `rows` entries of `list`, each followed by a line feed.
+QString JoinedEntries(const Engine::ResultList& list, std::size_t rows);
+
+// Puts the view's current entry on the clipboard, exactly as the list holds
+// it; nothing happens without a current entry.
+void CopyCurrentEntry(const ResultListView& view);
+
+// Puts every entry of the view on the clipboard, one per line, when they fit
+// in `bound`; returns whether it did.
+bool CopyAllEntries(const ResultListView& view, CopyAllBound bound = {});
+
+// The view's context menu: "Copy" (the current entry) and "Copy all", which
+// is disabled, and says why, when the entries do not fit in `bound`. The
+// actions are named "copy" and "copyAll". The menu belongs to the view and
+// deletes itself when closed.
+QMenu* NewListMenu(ResultListView& view, CopyAllBound bound = {});
