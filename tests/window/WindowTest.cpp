@@ -1035,19 +1035,19 @@ void WindowTest::labelsNameTheirControls_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QString>("name");  // accessible name; empty: the list's own
+    QTest::addColumn<QString>("name");  // accessible name
     QTest::newRow("Data") << "Label1" << "Data" << "Data";
     QTest::newRow("KWL") << "Label7" << "KWL" << "Key lenght";
     QTest::newRow("Excep") << "Label4" << "Excep" << "Exceptions";
     QTest::newRow("RKeys") << "Label6" << "RKeys" << "Return keys";
-    QTest::newRow("Patterns") << "Label2" << "Patterns" << "";
-    QTest::newRow("RpPatterns") << "Label3" << "RpPatterns" << "";
-    QTest::newRow("Use") << "Label5" << "Use" << "";
-    QTest::newRow("KWDS") << "Label8" << "KWDS" << "";
+    QTest::newRow("Patterns") << "Label2" << "Patterns" << "Patterns";
+    QTest::newRow("RpPatterns") << "Label3" << "RpPatterns" << "Repeating patterns";
+    QTest::newRow("Use") << "Label5" << "Use" << "Usefull patterns";
+    QTest::newRow("KWDS") << "Label8" << "KWDS" << "Correct keyword list";
 }
 
-// Each caption is its control's label, and a box's accessible name is its
-// caption without the colon.
+// Each caption is its control's label, and every control's accessible name
+// is its caption without the trailing ":" or " -->".
 void WindowTest::labelsNameTheirControls()
 {
     QFETCH(QString, label);
@@ -1058,8 +1058,6 @@ void WindowTest::labelsNameTheirControls()
     QWidget* named = opened.Control(control);
     QVERIFY(caption && named);
     QCOMPARE(caption->buddy(), named);
-    if (name.isEmpty())
-        return;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(named);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), name);
