@@ -3,7 +3,6 @@
 #include "Ordering.h"
 #include "ResultList.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>

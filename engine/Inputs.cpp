@@ -1,7 +1,6 @@
 #include "Engine.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <string>
 

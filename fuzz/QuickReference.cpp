@@ -1,40 +1,25 @@
 #include "QuickReference.h"
 
 #include <Engine.h>
+#include <ReferenceSteps.h>
 
-#include <cmath>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Fuzz {
 
 namespace {
 
-long Round(double x)
-{
-    return static_cast<long>(std::nearbyint(x));
-}
-
-// Substring by 1-based start and length, both rounded halves to even; empty
-// where either falls outside the text.
-std::u16string Mid(const std::u16string& text, double start, double length)
-{
-    const long from = Round(start), count = Round(length);
-    if (from < 1 || from > static_cast<long>(text.size()) || count <= 0)
-        return u"";
-    return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
-}
-
-// 1-based first position of `pattern` in `text`, 0 when absent.
-std::size_t InStr(const std::u16string& text, const std::u16string& pattern)
-{
-    const std::size_t at = text.find(pattern);
-    return at == std::u16string::npos ? 0 : at + 1;
-}
+using Testing::InStr;
+using Testing::MaskEvery;
+using Testing::Mid;
 
 // The exchange ordering: for every i, for every j, exchange when key i is
 // strictly less than key j. It moves keys and positions, then the entries
 // once, since the pieces of a long keyword list number in the thousands.
-void ExchangeOrder(std::vector<std::u16string>& entries, std::vector<std::size_t> keys)
+template <typename Key>
+void ExchangeOrder(std::vector<std::u16string>& entries, std::vector<Key> keys)
 {
     const std::size_t n = entries.size();
     std::vector<std::size_t> from(n);
@@ -54,6 +39,8 @@ void ExchangeOrder(std::vector<std::u16string>& entries, std::vector<std::size_t
 
 }  // namespace
 
+// The window's two texts in its own order, as Analyze reads them.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Outcome QuickAnalyze(std::u16string_view dataText, std::u16string_view keyText)
 {
     Outcome out;
@@ -94,15 +81,7 @@ Outcome QuickAnalyze(std::u16string_view dataText, std::u16string_view keyText)
 
     std::u16string work = D;
     for (const auto& pattern : out.RpPatterns) {
-        bool masked = false;
-        const bool allStars = pattern.find_first_not_of(u'*') == std::u16string::npos;
-        for (std::size_t at = InStr(work, pattern); at > 0; at = InStr(work, pattern)) {
-            work.replace(at - 1, pattern.size(), pattern.size(), u'*');
-            masked = true;
-            if (allStars)
-                break;
-        }
-        if (masked) {
+        if (MaskEvery(work, pattern)) {
             out.Use.push_back(pattern);
             out.RKeys += pattern;
         }
@@ -111,8 +90,8 @@ Outcome QuickAnalyze(std::u16string_view dataText, std::u16string_view keyText)
 
     for (double s = 1; s <= static_cast<double>(out.RKeys.size()); s += K)
         out.KWDS.push_back(Mid(out.RKeys, s, K));
-    std::unordered_map<std::u16string, std::size_t> firstOf;
-    std::vector<std::size_t> firsts;
+    std::unordered_map<std::u16string, long> firstOf;
+    std::vector<long> firsts;
     for (const auto& piece : out.KWDS) {
         auto [at, added] = firstOf.try_emplace(piece, 0);
         if (added)

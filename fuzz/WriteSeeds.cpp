@@ -1,4 +1,4 @@
-// Writes the seed corpus: the worked examples and the awkward key texts, each
+// Writes the seed corpus: the engine tests' examples and the awkward key texts, each
 // in the fuzz target's byte layout, and checks that every file decodes back to
 // its texts. Usage: fuzz_seeds DIRECTORY
 //

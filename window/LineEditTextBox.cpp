@@ -1,18 +1,18 @@
 #include "LineEditTextBox.h"
 
 #include "PaintPacer.h"
+#include "Utf16.h"
 
 #include <QLineEdit>
 
 std::u16string LineEditTextBox::Text() const
 {
-    const QString text = edit_.text();
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
+    return ToU16(edit_.text());
 }
 
 void LineEditTextBox::SetText(std::u16string_view text)
 {
-    edit_.setText(QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size())));
+    edit_.setText(ToQString(text));
     edit_.setCursorPosition(0);
 }
 

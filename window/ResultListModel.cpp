@@ -1,6 +1,7 @@
 #include "ResultListModel.h"
 
 #include "PaintPacer.h"
+#include "Utf16.h"
 
 #include <QString>
 
@@ -36,8 +37,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     const Engine::ResultList* list = subscription_.List();
     if (!list || row >= list->ListCount())
         return {};
-    const std::u16string_view entry = list->List(row);
-    return QString(reinterpret_cast<const QChar*>(entry.data()), static_cast<qsizetype>(entry.size()));
+    return ToQString(list->List(row));
 }
 
 void ResultListModel::Publish()

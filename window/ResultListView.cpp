@@ -4,6 +4,7 @@
 #include "ListCopy.h"
 #include "ResultListModel.h"
 #include "RowText.h"
+#include "Utf16.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -82,8 +83,7 @@ QString ResultListView::entryText(int row) const
 {
     if (row < 0 || row >= rowsShown())
         return {};
-    const std::u16string_view entry = list_.List(static_cast<std::size_t>(row));
-    return QString(reinterpret_cast<const QChar*>(entry.data()), static_cast<qsizetype>(entry.size()));
+    return ToQString(list_.List(static_cast<std::size_t>(row)));
 }
 
 QString ResultListView::rowToolTip(int row) const

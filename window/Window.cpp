@@ -1,13 +1,17 @@
 #include "Window.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QScreen>
+#include <QShortcut>
 
 #include <chrono>
 #include <climits>
 #include <exception>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -44,6 +48,28 @@ QLabel* NewLabel(const char* caption, QWidget* frame)
 InputBox* NewInput(const char* text, QWidget* frame)
 {
     return new InputBox(QString::fromLatin1(text), frame);
+}
+
+// The wait cursor over the application while it lives, however the scope ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// A shortcut for the platform's standard key that closes `window`; `fallback`
+// where the platform binds no key to it.
+void AddClosingShortcut(QWidget* window, QKeySequence::StandardKey key, QKeyCombination fallback)
+{
+    auto* shortcut = new QShortcut(window);
+    if (QKeySequence::keyBindings(key).isEmpty())
+        shortcut->setKey(QKeySequence(fallback));
+    else
+        shortcut->setKeys(key);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
 
 QLineEdit* NewOutput(QWidget* frame)
@@ -145,6 +171,23 @@ Window::Window(Analysis analysis, QWidget* parent)
     for (QLineEdit* box : {static_cast<QLineEdit*>(Data), static_cast<QLineEdit*>(KWL), Excep, RKeys})
         box->setMaxLength(INT_MAX);
 
+    // Each caption names the control it stands by, for screen readers and the
+    // label's mnemonic; the boxes' accessible names are their captions without
+    // the colon.
+    const std::pair<QLabel*, QWidget*> buddies[] = {
+        {Label1, Data}, {Label7, KWL}, {Label2, Patterns}, {Label3, RpPatterns},
+        {Label5, Use},  {Label8, KWDS}, {Label4, Excep},   {Label6, RKeys},
+    };
+    for (const auto& [label, control] : buddies)
+        label->setBuddy(control);
+    const std::pair<QLineEdit*, QString> names[] = {
+        {Data, tr("Data")}, {KWL, tr("Key lenght")}, {Excep, tr("Exceptions")}, {RKeys, tr("Return keys")}};
+    for (const auto& [box, name] : names)
+        box->setAccessibleName(name);
+
+    AddClosingShortcut(this, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
+    AddClosingShortcut(this, QKeySequence::Close, Qt::CTRL | Qt::Key_W);
+
     QWidget* const tabOrder[] = {Patterns, RpPatterns, Excep, Use, Data, RKeys, KWL, KWDS};
     for (std::size_t k = 0; k + 1 < std::size(tabOrder); ++k)
         setTabOrder(tabOrder[k], tabOrder[k + 1]);
@@ -169,13 +212,14 @@ void Window::Run()
 {
     pacer_.SetFrame(FrameOf(screen()));
     QString failure;
-    QString aftermath = tr("The lists and boxes show what it had written so far.");
+    bool refused = false;
     try {
+        const BusyCursor busy;
         analysis_(controls_);
     } catch (const Engine::TooLarge& e) {
-        // Refused before it changed anything.
+        // Refused before it changed anything: nothing stopped midway.
         failure = QString::fromUtf8(e.what());
-        aftermath = tr("The lists and boxes keep the previous results.");
+        refused = true;
     } catch (const std::bad_alloc&) {
         failure = tr("There was not enough memory to finish it.");
     } catch (const std::exception& e) {
@@ -184,7 +228,11 @@ void Window::Run()
         failure = tr("It failed for an unknown reason.");
     }
     pacer_.Finish();
-    if (!failure.isEmpty())
-        QMessageBox::critical(this, windowTitle(),
-                              tr("The analysis stopped before its end. %1\n\n%2").arg(failure, aftermath));
+    if (failure.isEmpty())
+        return;
+    const QString message =
+        refused ? tr("%1\n\nThe lists and boxes keep the previous results.").arg(failure)
+                : tr("The analysis stopped before its end. %1\n\nThe lists and boxes show what it had written so far.")
+                      .arg(failure);
+    QMessageBox::critical(this, windowTitle(), message);
 }

@@ -51,9 +51,9 @@ private:
     Lists lists_;
     PaintPacer pacer_;
 
-public:
     // The controls under their names, top to bottom and left to right. The
-    // window owns them; their object names are the same.
+    // window owns them; their object names are the same, which is how tests
+    // and benchmarks find them (findChild).
     QGroupBox* const Frame2;
     QLabel* const Label1;
     InputBox* const Data;

@@ -175,6 +175,16 @@ void CommandProcessTest::refusals()
 // finish would print little beyond the data itself.
 void CommandProcessTest::outOfMemory()
 {
+    // AddressSanitizer reserves terabytes of address space for its shadow
+    // memory when the program starts, which no address-space limit lets it do;
+    // the plain build runs this test.
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address-space limit leaves AddressSanitizer no room");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("the address-space limit leaves AddressSanitizer no room");
+#endif
+#endif
     QByteArray data(8'000'000, 'a');
     std::uint32_t state = 1;
     for (char& letter : data) {

@@ -9,9 +9,11 @@
 #include <ViewReading.h>
 #include <Window.h>
 
+#include <QAbstractItemView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -63,11 +65,15 @@ Shown WindowRun(const QString& data, const QString& keyLength)
 {
     Window window;
     window.show();
-    window.Data->setText(ToQString(Engine::OneLine(data.toStdU16String())));
-    window.KWL->setText(keyLength);
+    const auto box = [&window](const char* name) { return window.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    const auto list = [&window](const char* name) {
+        return Entries(*window.findChild<QAbstractItemView*>(QString::fromLatin1(name)));
+    };
+    box("Data")->setText(ToQString(Engine::OneLine(data.toStdU16String())));
+    box("KWL")->setText(keyLength);
     window.Run();
-    return {Entries(*window.Patterns), Entries(*window.RpPatterns), Entries(*window.Use), Entries(*window.KWDS),
-            window.Excep->text(),      window.RKeys->text()};
+    return {list("Patterns"), list("RpPatterns"), list("Use"), list("KWDS"), box("Excep")->text(),
+            box("RKeys")->text()};
 }
 
 // The sections of the text output, in their order; a list ends at an empty

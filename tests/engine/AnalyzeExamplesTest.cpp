@@ -1,4 +1,4 @@
-// The worked examples: exact lists, texts and the operations that matter, and
+// Hand-checked examples: exact lists, texts and the operations that matter, and
 // for each the same operation log as the step-by-step reference.
 #include "RecordingControls.h"
 #include "Reference.h"
@@ -114,8 +114,9 @@ TEST(AnalyzeExamples, ListsTextsAndOperations)
         SCOPED_TRACE(e.name);
         RecordingControls run;
         run.Run(e.data, e.key);
-        if (e.patterns)
+        if (e.patterns) {
             EXPECT_EQ(RecordingControls::Entries(run.Patterns), *e.patterns);
+        }
         EXPECT_EQ(Lines(run.log, "RpPatterns.AddItem "), Lines(AsAppends(e.found), "AddItem "));
         EXPECT_EQ(RecordingControls::Entries(run.RpPatterns), e.repeating);
         EXPECT_EQ(RecordingControls::Entries(run.Use), e.useful);

@@ -66,7 +66,9 @@ std::u16string RandomCodes(std::mt19937& random, const std::u16string& units, st
 TEST(Differential, EngineMatchesTheStepByStepProcedure)
 {
     std::mt19937 random(1211);
-    int cases = 0;
+    // Rounds whose reference run reached each later step with something to
+    // do: the comparison means little if the random data seldom gets there.
+    int repeating = 0, masking = 0, ordering = 0;
     for (int round = 0; round < 4000; ++round) {
         const Alphabet& alphabet = Alphabets[random() % std::size(Alphabets)];
         std::u16string key = KeyTexts[random() % std::size(KeyTexts)];
@@ -89,7 +91,7 @@ TEST(Differential, EngineMatchesTheStepByStepProcedure)
 
         ReferenceControls reference;
         reference.Data = u"ab ab";
-        reference.KWL = u"1";
+        reference.KWL = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
         ReferenceAnalyze(reference);
         OpLog log;
         reference.log = &log;
@@ -107,7 +109,12 @@ TEST(Differential, EngineMatchesTheStepByStepProcedure)
         ASSERT_EQ(engine.Excep.text, reference.Excep);
         ASSERT_EQ(engine.RKeys.text, reference.RKeys);
         ASSERT_TRUE(engine.MirrorsMatch());
-        ++cases;
+        repeating += reference.RpPatterns.entries.size() > 1;
+        masking += !reference.Use.entries.empty();
+        ordering += reference.KWDS.entries.size() > 1;
     }
-    EXPECT_EQ(cases, 4000);
+    // A quarter of the rounds at least (today 2,329, 2,773 and 1,573 of 4,000).
+    EXPECT_GE(repeating, 1000) << "rounds with two or more repeating patterns";
+    EXPECT_GE(masking, 1000) << "rounds where a pattern masked something";
+    EXPECT_GE(ordering, 1000) << "rounds with two or more keyword pieces to order";
 }

@@ -97,14 +97,16 @@ void ExpectSameAsLiteral(const std::vector<std::uint64_t>& keys, Engine::Marks m
     // Marks come as one range, before the entries move.
     EXPECT_EQ(Expand(trace.marks), expected.marks);
     EXPECT_LE(trace.marks.size(), 1u);
-    if (expected.exchanges.empty())
+    if (expected.exchanges.empty()) {
         EXPECT_TRUE(trace.reorders.empty());
-    else
+    } else {
         EXPECT_EQ(trace.reorders, std::vector<std::uint64_t>{expected.exchanges.size()});
+    }
     EXPECT_EQ(trace.others, 0);
     EXPECT_EQ(trace.sequence, std::string(trace.marks.size(), 'm') + std::string(trace.reorders.size(), 'r'));
-    if (!expected.marks.empty())
+    if (!expected.marks.empty()) {
         EXPECT_EQ(list.SelectedIndex(), expected.marks.back());
+    }
 
     const Engine::Ordering ordering = Engine::OrderByExchanges(keys);
     EXPECT_EQ(ordering.exchanges, expected.exchanges.size());

@@ -90,8 +90,9 @@ TEST(PatternFacts, CountsTheCandidatesEqualToThePattern)
         const Engine::PatternFacts facts(c.data, c.K);
         const Engine::PatternPlaces places = facts.Places(c.pattern);
         EXPECT_EQ(places.count, c.count);
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(places.firstCode, c.firstCode);
+        }
         ExpectSamePlaces(places, CountByWalking(c.data, c.K, c.pattern));
     }
 }

@@ -224,8 +224,9 @@ TEST(SuffixIndex, OverSymbolsRanksLikeTheSameText)
     for (std::size_t k = 0; k < text.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(bySymbol.RankOf(k), byText.RankOf(k));
-        if (bySymbol.RankOf(k) > 0)
+        if (bySymbol.RankOf(k) > 0) {
             EXPECT_EQ(bySymbol.CommonWithPrevious(bySymbol.RankOf(k)), byText.CommonWithPrevious(byText.RankOf(k)));
+        }
     }
     EXPECT_EQ(bySymbol.Find(u"cb"), Engine::SuffixIndex::npos);
 }

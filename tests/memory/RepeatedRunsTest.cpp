@@ -49,7 +49,7 @@ using Testing::RecordingControls;
 
 namespace {
 
-constexpr long MiB = 1024 * 1024;
+constexpr long MiB = 1024L * 1024;
 
 long ResidentBytes()
 {
@@ -142,14 +142,16 @@ void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, Testing
     EXPECT_TRUE(logging == Testing::Logging::Off || controls.MirrorsMatch());
     // Under valgrind the resident size is valgrind's own; its leak check
     // stands in for this one.
-    if (!RUNNING_ON_VALGRIND)
+    if (!RUNNING_ON_VALGRIND) {
         EXPECT_LE(residentAfter - residentBefore, tolerance)
             << "resident memory grew from " << residentBefore / 1024 << " KiB to " << residentAfter / 1024
             << " KiB over " << runs << " runs";
-    if (heapBefore >= 0 && heapAfter >= 0)
+    }
+    if (heapBefore >= 0 && heapAfter >= 0) {
         EXPECT_LE(heapAfter - heapBefore, 4096)
             << "the heap in use grew from " << heapBefore << " to " << heapAfter << " bytes over " << runs
             << " runs";
+    }
 }
 
 }  // namespace

@@ -58,8 +58,14 @@ void LogReorder(OpLog& log, const std::string& list, std::uint64_t exchanges,
     // Each entry with its length first, so that no character of an entry can
     // pass for a separator.
     std::string line = list + ".Entries";
-    for (const std::u16string& entry : entries)
-        line += " " + std::to_string(entry.size()) + ":" + Printable(entry);
+    for (const std::u16string& entry : entries) {
+        // Appended piece by piece: " " + std::string trips a false -Wrestrict
+        // in GCC 12.
+        line += ' ';
+        line += std::to_string(entry.size());
+        line += ':';
+        line += Printable(entry);
+    }
     log.push_back(std::move(line));
 }
 

@@ -1,7 +1,11 @@
 #include "Reference.h"
 
-#include <cmath>
+#include "ReferenceSteps.h"
+
+#include <charconv>
 #include <cstdint>
+#include <limits>
+#include <string>
 
 namespace Testing {
 
@@ -43,30 +47,16 @@ public:
         }
         if (!any)
             return 0;
-        value = std::strtod(digits.c_str(), nullptr);
+        // from_chars reads the digits whatever the locale's decimal point.
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
+        if (error == std::errc::result_out_of_range) {
+            // Beyond a double: infinite when a digit other than 0 stands
+            // before the point, else too small to tell from 0.
+            const std::string whole = digits.substr(0, digits.find('.'));
+            value = whole.find_first_not_of('0') != std::string::npos ? std::numeric_limits<double>::infinity() : 0;
+        }
         return sign * value;
-    }
-
-    static long Round(double x) { return static_cast<long>(std::nearbyint(x)); }
-
-    // Mid(text, start, length) with 1-based start, clamped to the text.
-    static std::u16string Mid(const std::u16string& text, double start, double length)
-    {
-        const long from = Round(start), count = Round(length);
-        if (from < 1 || from > static_cast<long>(text.size()) || count <= 0)
-            return u"";
-        return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
-    }
-
-    // InStr(1, text, pattern): 1-based position of the first occurrence, 0 if none.
-    static long InStr(const std::u16string& text, const std::u16string& pattern)
-    {
-        if (pattern.empty())
-            return 1;
-        for (std::size_t p = 0; p + pattern.size() <= text.size(); ++p)
-            if (text.compare(p, pattern.size(), pattern) == 0)
-                return static_cast<long>(p) + 1;
-        return 0;
     }
 
     void Clear(const char* name, ReferenceList& list)
@@ -164,16 +154,8 @@ public:
             Clear("Use", c_.Use);
             for (std::size_t i = 0; i < R.size(); ++i) {
                 Mark("RpPatterns", c_.RpPatterns, i);
-                bool masked = false;
                 const std::u16string pattern = R[i];
-                const bool allStars = pattern.find_first_not_of(u'*') == std::u16string::npos;
-                for (long at = InStr(work, pattern); at > 0; at = InStr(work, pattern)) {
-                    work.replace(static_cast<std::size_t>(at - 1), pattern.size(), pattern.size(), u'*');
-                    masked = true;
-                    if (allStars)
-                        break;  // asterisks over asterisks: it would be found forever
-                }
-                if (masked) {
+                if (MaskEvery(work, pattern)) {
                     AddItem("Use", c_.Use, pattern);
                     returnKeys += pattern;
                 }

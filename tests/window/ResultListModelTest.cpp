@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 using namespace std::chrono_literals;
 
@@ -319,10 +320,14 @@ void ResultListModelTest::entriesKeepEveryCharacter()
 {
     Followed f;
     auto& [pacer, list, model] = f;
-    const std::u16string entry = u"\u00e4 \U0001D11E\u0000\r\n*";
+    // The literal's own length, so that nothing after the NUL is lost.
+    constexpr std::u16string_view entry(u"\u00e4 \U0001D11E\u0000\r\n*", 8);
+    static_assert(entry[4] == u'\0' && entry.back() == u'*');
     list.AddItem(entry);
     model.Publish();
-    QCOMPARE(model.index(0).data().toString(), ToQString(entry));
+    const QString shown = model.index(0).data().toString();
+    QCOMPARE(shown.size(), 8);
+    QCOMPARE(shown, QString::fromUtf16(u"\u00e4 \U0001D11E") + QChar(0) + QStringLiteral("\r\n*"));
 }
 
 void ResultListModelTest::repaintRequests_data()

@@ -3,6 +3,8 @@
 // What a user sees in the window, read from the views' models, and the
 // conversions that tests need to compare it with the engine's strings.
 
+#include <Utf16.h>
+
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -10,13 +12,7 @@
 #include <QStringList>
 
 #include <string>
-#include <string_view>
 #include <vector>
-
-inline QString ToQString(std::u16string_view text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 inline QStringList ToQStringList(const std::vector<std::u16string>& texts)
 {

@@ -8,10 +8,17 @@
 #include <RecordingControls.h>
 #include <Window.h>
 
+#include <QAccessible>
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyleOptionGroupBox>
@@ -22,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -86,19 +95,29 @@ public:
               log << QStringLiteral("end");
           })
     {
+        Data = window.findChild<QLineEdit*>(QStringLiteral("Data"));
+        KWL = window.findChild<QLineEdit*>(QStringLiteral("KWL"));
+        Excep = window.findChild<QLineEdit*>(QStringLiteral("Excep"));
+        RKeys = window.findChild<QLineEdit*>(QStringLiteral("RKeys"));
+        Patterns = window.findChild<QAbstractItemView*>(QStringLiteral("Patterns"));
+        RpPatterns = window.findChild<QAbstractItemView*>(QStringLiteral("RpPatterns"));
+        Use = window.findChild<QAbstractItemView*>(QStringLiteral("Use"));
+        KWDS = window.findChild<QAbstractItemView*>(QStringLiteral("KWDS"));
         window.installEventFilter(this);
-        window.Data->installEventFilter(this);
+        Data->installEventFilter(this);
         window.show();
         window.activateWindow();
         if (!QTest::qWaitForWindowActive(&window))
             qWarning("the window did not become active");
     }
-    // The filter reads the window's members, which are gone by the time
-    // QWidget's destructor removes the window's children.
+
+    // The filter goes before the window does: a window being destroyed still
+    // sends events, and the filter must not see it half gone.
     ~Opened() override
     {
         window.removeEventFilter(this);
-        window.Data->removeEventFilter(this);
+        if (Data)
+            Data->removeEventFilter(this);
     }
 
     QWidget* Control(const QString& name) const { return window.findChild<QWidget*>(name); }
@@ -112,22 +131,25 @@ public:
 
     Shown Results() const
     {
-        return {Entries(*window.Patterns),    Entries(*window.RpPatterns),   Entries(*window.Use),
-                Entries(*window.KWDS),        SelectedRows(*window.Patterns), SelectedRows(*window.RpPatterns),
-                SelectedRows(*window.Use),    SelectedRows(*window.KWDS),     window.Excep->text(),
-                window.RKeys->text()};
+        return {Entries(*Patterns),    Entries(*RpPatterns),   Entries(*Use),
+                Entries(*KWDS),        SelectedRows(*Patterns), SelectedRows(*RpPatterns),
+                SelectedRows(*Use),    SelectedRows(*KWDS),     Excep->text(),
+                RKeys->text()};
     }
 
     bool ListsEmpty() const
     {
-        return window.Patterns->model()->rowCount() == 0 && window.RpPatterns->model()->rowCount() == 0 &&
-               window.Use->model()->rowCount() == 0 && window.KWDS->model()->rowCount() == 0;
+        return Patterns->model()->rowCount() == 0 && RpPatterns->model()->rowCount() == 0 &&
+               Use->model()->rowCount() == 0 && KWDS->model()->rowCount() == 0;
     }
 
     std::function<void(const Engine::Controls&)> analysis = Engine::Analyze;
     QStringList log;
     bool running = false;
     int paintsOfDataDuringRuns = 0;
+    // The window's controls, found by name as a user's tools find them.
+    QPointer<QLineEdit> Data, KWL, Excep, RKeys;
+    QPointer<QAbstractItemView> Patterns, RpPatterns, Use, KWDS;
     Window window;
 
 protected:
@@ -135,11 +157,81 @@ protected:
     {
         if (watched == &window && event->type() == QEvent::Close)
             log << QStringLiteral("close");
-        if (watched == window.Data && event->type() == QEvent::Paint && running)
+        if (watched == Data && event->type() == QEvent::Paint && running)
             ++paintsOfDataDuringRuns;
         return false;
     }
 };
+
+// Answers the next message box that the application shows, from the event
+// loop that the box runs, and keeps its text and the cursor the box shows.
+struct MessageAnswer {
+    QString text;
+    bool busyCursorWhileShown = false;
+    bool shown = false;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                text = box->text();
+                busyCursorWhileShown = QGuiApplication::overrideCursor() != nullptr;
+                box->accept();
+            }
+        });
+    }
+};
+
+// How a text reaches an input box.
+enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod, KeyText };
+
+// Brings `text` into `box` at its end the way a user does.
+void Enter(QLineEdit* box, Entry entry, const QString& text)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->end(false);
+    switch (entry) {
+    case Entry::PasteKey:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keySequence(box, QKeySequence::Paste);
+        break;
+    case Entry::ContextMenuPaste: {
+        QGuiApplication::clipboard()->setText(text);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        break;
+    }
+    case Entry::Drop: {
+        QMimeData dropped;
+        dropped.setText(text);
+        // At the box's right end, where the text ends.
+        QDropEvent drop(QPointF(box->width() - 2, box->height() / 2.0), Qt::CopyAction, &dropped, Qt::LeftButton,
+                        Qt::NoModifier);
+        // Straight to the box: the application delivers a drop only to the
+        // target of a drag under way, which the offscreen platform never has.
+        static_cast<QObject*>(box)->event(&drop);
+        QVERIFY(drop.isAccepted());
+        break;
+    }
+    case Entry::KeyText:
+        // One key event that carries several characters.
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, text, Qt::NoModifier);
+        break;
+    case Entry::InputMethod: {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QApplication::sendEvent(box, &composed);
+        break;
+    }
+    }
+}
 
 // A run of the starting texts shows these.
 Shown StartingResults()
@@ -170,6 +262,8 @@ void CompareWithStartingResults(const Shown& actual)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Entry)
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -178,7 +272,7 @@ private slots:
 
     void startingState_data();
     void startingState();
-    void controlsAreMembersOfTheirName();
+    void controlsAreFoundByTheirName();
     void captionAndClientArea();
     void sizeIsFixed();
     void iconHasTwoSixteenColourImages();
@@ -218,6 +312,16 @@ private slots:
     void emptyDataEmptiesOnlyTheOutputBoxes();
     void failureIsReportedAndTheProgramGoesOn_data();
     void failureIsReportedAndTheProgramGoesOn();
+
+    void enteredTextBecomesOneLine_data();
+    void enteredTextBecomesOneLine();
+    void textSetFromCodeStaysRaw();
+    void runShowsTheBusyCursor_data();
+    void runShowsTheBusyCursor();
+    void closingKeysCloseTheWindow_data();
+    void closingKeysCloseTheWindow();
+    void labelsNameTheirControls_data();
+    void labelsNameTheirControls();
 
     void dataHoldsTextOfAnyLength();
     void outputBoxesAreReadOnlyButCopyable_data();
@@ -291,20 +395,17 @@ void WindowTest::startingState()
     }
 }
 
-void WindowTest::controlsAreMembersOfTheirName()
+// Tests, benchmarks and accessibility tools find the controls by name: each
+// name stands once, and the two input boxes are the Enter-handling kind.
+void WindowTest::controlsAreFoundByTheirName()
 {
     Opened opened;
-    const Window& w = opened.window;
-    const QList<std::pair<const char*, QWidget*>> members = {
-        {"Frame2", w.Frame2}, {"Label1", w.Label1},   {"Data", w.Data},         {"Label7", w.Label7},
-        {"KWL", w.KWL},       {"Frame1", w.Frame1},   {"Label2", w.Label2},     {"Patterns", w.Patterns},
-        {"Label3", w.Label3}, {"RpPatterns", w.RpPatterns}, {"Label5", w.Label5}, {"Use", w.Use},
-        {"Label8", w.Label8}, {"KWDS", w.KWDS},       {"Label4", w.Label4},     {"Excep", w.Excep},
-        {"Label6", w.Label6}, {"RKeys", w.RKeys},
-    };
-    for (const auto& [name, member] : members)
-        QCOMPARE(member->objectName(), QString::fromLatin1(name));
-    QCOMPARE(w.objectName(), "Window");
+    for (const char* name : {"Frame2", "Label1", "Data", "Label7", "KWL", "Frame1", "Label2", "Patterns", "Label3",
+                             "RpPatterns", "Label5", "Use", "Label8", "KWDS", "Label4", "Excep", "Label6", "RKeys"})
+        QVERIFY2(opened.window.findChildren<QWidget*>(QString::fromLatin1(name)).size() == 1, name);
+    QVERIFY(qobject_cast<InputBox*>(opened.Data));
+    QVERIFY(qobject_cast<InputBox*>(opened.KWL));
+    QCOMPARE(opened.window.objectName(), "Window");
 }
 
 void WindowTest::captionAndClientArea()
@@ -317,14 +418,14 @@ void WindowTest::captionAndClientArea()
 void WindowTest::sizeIsFixed()
 {
     Opened opened;
-    const QRect data = opened.window.Data->geometry();
+    const QRect data = opened.Data->geometry();
     opened.window.resize(800, 600);
     QCoreApplication::processEvents();
     QCOMPARE(opened.window.size(), QSize(414, 273));
     QCOMPARE(opened.window.minimumSize(), opened.window.maximumSize());
     QVERIFY(!opened.window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(opened.window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QCOMPARE(opened.window.Data->geometry(), data);
+    QCOMPARE(opened.Data->geometry(), data);
 }
 
 void WindowTest::iconHasTwoSixteenColourImages()
@@ -429,7 +530,7 @@ void WindowTest::frameCaptionsClearTheFirstRow()
 void WindowTest::focusStartsInPatterns()
 {
     Opened opened;
-    QCOMPARE(QApplication::focusWidget(), opened.window.Patterns);
+    QCOMPARE(QApplication::focusWidget(), opened.Patterns);
 }
 
 void WindowTest::tabCycle_data()
@@ -472,7 +573,7 @@ void WindowTest::framesAndLabelsTakeNoFocus()
     QWidget* control = opened.Control(name);
     QCOMPARE(control->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(2, 2));
-    QCOMPARE(QApplication::focusWidget(), opened.window.Patterns);
+    QCOMPARE(QApplication::focusWidget(), opened.Patterns);
 }
 
 void WindowTest::enterRunsTheAnalysis_data()
@@ -505,8 +606,8 @@ void WindowTest::enterRunsTheAnalysis()
     CompareWithStartingResults(opened.Results());
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(opened.window.Data->text(), StartingData);
-    QCOMPARE(opened.window.KWL->text(), "6");
+    QCOMPARE(opened.Data->text(), StartingData);
+    QCOMPARE(opened.KWL->text(), "6");
     QCOMPARE(QApplication::focusWidget()->objectName(), box);
 }
 
@@ -529,8 +630,8 @@ void WindowTest::enterElsewhereStartsNothing()
     QCoreApplication::processEvents();
     QVERIFY(opened.log.isEmpty());
     QVERIFY(opened.ListsEmpty());
-    QCOMPARE(opened.window.Excep->text(), "");
-    QCOMPARE(opened.window.RKeys->text(), "");
+    QCOMPARE(opened.Excep->text(), "");
+    QCOMPARE(opened.RKeys->text(), "");
 }
 
 void WindowTest::otherKeysOnlyEdit_data()
@@ -583,13 +684,13 @@ void WindowTest::inputsKeepTheirTextThroughARun()
     QFETCH(QString, data);
     QFETCH(QString, keyLength);
     Opened opened;
-    opened.window.Data->setText(data);
-    opened.window.KWL->setText(keyLength);
-    opened.Press(opened.window.KWL);
+    opened.Data->setText(data);
+    opened.KWL->setText(keyLength);
+    opened.Press(opened.KWL);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log.size(), 2);
-    QCOMPARE(opened.window.Data->text(), data);
-    QCOMPARE(opened.window.KWL->text(), keyLength);
+    QCOMPARE(opened.Data->text(), data);
+    QCOMPARE(opened.KWL->text(), keyLength);
     CompareShown(opened.Results(), EngineResults(data, keyLength));
 }
 
@@ -614,9 +715,9 @@ void WindowTest::listsShowWhatTheRunLeft()
     QFETCH(QString, data);
     QFETCH(QString, keyLength);
     Opened opened;
-    opened.window.Data->setText(data);
-    opened.window.KWL->setText(keyLength);
-    opened.Press(opened.window.Data);
+    opened.Data->setText(data);
+    opened.KWL->setText(keyLength);
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
     CompareShown(opened.Results(), EngineResults(data, keyLength));
 }
@@ -624,10 +725,10 @@ void WindowTest::listsShowWhatTheRunLeft()
 void WindowTest::marksAreInView()
 {
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
-    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(opened.window.Patterns),
-                                    static_cast<QAbstractItemView*>(opened.window.RpPatterns)}) {
+    for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(opened.Patterns),
+                                    static_cast<QAbstractItemView*>(opened.RpPatterns)}) {
         const QList<int> marked = SelectedRows(*list);
         QCOMPARE(marked.size(), 1);
         const QRect row = list->visualRect(list->model()->index(marked[0], 0));
@@ -639,15 +740,15 @@ void WindowTest::marksAreInView()
 void WindowTest::runRepaintsDataAtOnce()
 {
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QCOMPARE(opened.paintsOfDataDuringRuns, 1);
 }
 
 void WindowTest::twoEntersGiveTwoRuns()
 {
     Opened opened;
-    opened.Press(opened.window.Data);
-    QTest::keyClick(opened.window.Data, Qt::Key_Return);
+    opened.Press(opened.Data);
+    QTest::keyClick(opened.Data, Qt::Key_Return);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log, QStringList({"start 6", "end", "start 6", "end"}));
     CompareWithStartingResults(opened.Results());
@@ -666,11 +767,11 @@ void WindowTest::queuedEntersRunOneAfterAnother()
 {
     QFETCH(int, enters);
     Opened opened;
-    opened.window.Data->setFocus();
+    opened.Data->setFocus();
     for (int k = 0; k < enters; ++k) {
-        QCoreApplication::postEvent(opened.window.Data,
+        QCoreApplication::postEvent(opened.Data,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
-        QCoreApplication::postEvent(opened.window.Data,
+        QCoreApplication::postEvent(opened.Data,
                                     new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r"));
     }
     QCoreApplication::processEvents();
@@ -684,7 +785,7 @@ void WindowTest::queuedEntersRunOneAfterAnother()
 void WindowTest::keysQueuedDuringRunsApplyBetweenThem()
 {
     Opened opened;
-    QLineEdit* box = opened.window.KWL;
+    QLineEdit* box = opened.KWL;
     box->setFocus();
     const auto post = [box](int key, const QString& text) {
         QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
@@ -708,7 +809,7 @@ void WindowTest::closeDuringARunWaitsForItsEnd()
         QCoreApplication::postEvent(opened.window.windowHandle(), new QCloseEvent);
         Engine::Analyze(controls);
     };
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log, QStringList({"start 6", "end", "close"}));
     QVERIFY(!opened.window.isVisible());
@@ -727,12 +828,12 @@ void WindowTest::emptyDataEmptiesOnlyTheOutputBoxes()
     QFETCH(bool, runBefore);
     Opened opened;
     if (runBefore)
-        opened.Press(opened.window.Data);
+        opened.Press(opened.Data);
     const Shown before = opened.Results();
-    opened.window.Excep->setText("left over");
-    opened.window.RKeys->setText("left over");
-    opened.window.Data->clear();
-    opened.Press(opened.window.Data);
+    opened.Excep->setText("left over");
+    opened.RKeys->setText("left over");
+    opened.Data->clear();
+    opened.Press(opened.Data);
     QCoreApplication::processEvents();
     Shown expected = before;
     expected.excep = expected.rkeys = "";
@@ -755,7 +856,7 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
     QFETCH(QString, keyLength);
     QFETCH(bool, outOfMemory);
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     Shown expected = opened.Results();
     QString reason;
     if (outOfMemory) {
@@ -776,36 +877,196 @@ void WindowTest::failureIsReportedAndTheProgramGoesOn()
             reason = QString::fromUtf8(e.what());
         }
     }
-    opened.window.Data->setText(data);
-    opened.window.KWL->setText(keyLength);
+    opened.Data->setText(data);
+    opened.KWL->setText(keyLength);
 
-    QString message;
-    QTimer::singleShot(0, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
-    opened.Press(opened.window.Data);
+    MessageAnswer answer;
+    answer.Arm();
+    opened.Press(opened.Data);
+    const QString& message = answer.text;
     QVERIFY2(message.contains(reason), qPrintable(message));
-    // A refused run changed nothing; a failed one shows how far it got.
-    const QString aftermath = outOfMemory ? "what it had written so far" : "keep the previous results";
+    // A refused run changed nothing and never started; a failed one stopped
+    // and shows how far it got.
+    const QString aftermath = outOfMemory ? "The lists and boxes show what it had written so far."
+                                          : "The lists and boxes keep the previous results.";
     QVERIFY2(message.contains(aftermath), qPrintable(message));
+    QCOMPARE(message.contains("stopped before its end"), outOfMemory);
     QCOMPARE(opened.log.last(), QString("start ") + keyLength);
     CompareShown(opened.Results(), expected);
     QVERIFY(opened.window.isVisible());
 
     opened.analysis = Engine::Analyze;
-    opened.window.Data->setText(StartingData);
-    opened.window.KWL->setText("6");
-    opened.Press(opened.window.Data);
+    opened.Data->setText(StartingData);
+    opened.KWL->setText("6");
+    opened.Press(opened.Data);
     CompareWithStartingResults(opened.Results());
+}
+
+void WindowTest::enteredTextBecomesOneLine_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<Entry>("entry");
+    QTest::addColumn<QString>("text");     // what the user brings in
+    QTest::addColumn<QString>("before");   // the box's text until then
+    QTest::addColumn<QString>("after");    // the box's text afterwards
+    QTest::addColumn<QString>("keyLength");
+    QTest::addColumn<QString>("excep");    // after Enter; empty: not run
+
+    const QString lines = QStringLiteral("ab\nab\nba\nba\nba");
+    const QString shown = QStringLiteral("ab ab ba ba ba");
+    const QString excep = QStringLiteral("a**b******!");
+    QTest::newRow("line feeds pasted by key") << "Data" << Entry::PasteKey << lines << "" << shown << "2" << excep;
+    QTest::newRow("CR LF pasted from the menu")
+        << "Data" << Entry::ContextMenuPaste << QStringLiteral("ab\r\nab\r\nba\r\nba\r\nba") << "" << shown << "2"
+        << excep;
+    QTest::newRow("lone CRs dropped") << "Data" << Entry::Drop << QStringLiteral("ab\rab\rba\rba\rba") << ""
+                                      << shown << "2" << excep;
+    QTest::newRow("tabs and breaks composed")
+        << "Data" << Entry::InputMethod << QStringLiteral("ab\tab\r\nba\nba\rba") << "" << shown << "2" << excep;
+    QTest::newRow("one key with several lines")
+        << "Data" << Entry::KeyText << QStringLiteral("ab\nab\r\nba\tba\rba") << "" << shown << "2" << excep;
+    QTest::newRow("appended to text") << "Data" << Entry::PasteKey << QStringLiteral("\r\nba\r\nba\r\n")
+                                      << "ab ab ba" << "ab ab ba ba ba " << "2" << "a**b******!";
+    QTest::newRow("key length pasted with its line break")
+        << "KWL" << Entry::PasteKey << QStringLiteral("2\r\n") << "" << "2 " << "" << "";
+    QTest::newRow("key length dropped after a tab")
+        << "KWL" << Entry::Drop << QStringLiteral("\t2") << "" << " 2" << "" << "";
+}
+
+// Line breaks and tabs that a user brings into a box become spaces, so that
+// the box holds what it shows and the run analyses that; the insertion is one
+// undo step.
+void WindowTest::enteredTextBecomesOneLine()
+{
+    QFETCH(QString, box);
+    QFETCH(Entry, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, keyLength);
+    QFETCH(QString, excep);
+    Opened opened;
+    QLineEdit* edit = box == "Data" ? opened.Data : opened.KWL;
+    edit->setText(before);
+    Enter(edit, entry, text);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(edit->text(), after);
+    QVERIFY(opened.log.isEmpty());
+    if (!excep.isEmpty()) {
+        opened.KWL->setText(keyLength);
+        opened.Press(opened.Data);
+        QCOMPARE(opened.Excep->text(), excep);
+        CompareShown(opened.Results(), EngineResults(after, keyLength));
+    }
+    edit->setFocus();
+    QTest::keySequence(edit, QKeySequence::Undo);
+    QCOMPARE(edit->text(), before);
+}
+
+// Text set by the program is not user entry: it keeps its line breaks.
+void WindowTest::textSetFromCodeStaysRaw()
+{
+    Opened opened;
+    opened.Data->setText(QStringLiteral("ab\nab"));
+    QCOMPARE(opened.Data->text(), QStringLiteral("ab\nab"));
+}
+
+void WindowTest::runShowsTheBusyCursor_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("run that ends") << false;
+    QTest::newRow("run that throws") << true;
+}
+
+// The wait cursor shows while a run lasts, and goes when it ends, however it
+// ends; the failure's message box shows the normal cursor.
+void WindowTest::runShowsTheBusyCursor()
+{
+    QFETCH(bool, fails);
+    Opened opened;
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    std::optional<Qt::CursorShape> during;
+    opened.analysis = [&during, fails](const Engine::Controls& controls) {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            during = cursor->shape();
+        if (fails)
+            throw std::runtime_error("broken");
+        Engine::Analyze(controls);
+    };
+    MessageAnswer answer;
+    answer.Arm();
+    opened.Press(opened.Data);
+    QCOMPARE(during, std::optional(Qt::WaitCursor));
+    QCOMPARE(answer.shown, fails);
+    QVERIFY(!answer.busyCursorWhileShown);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void WindowTest::closingKeysCloseTheWindow_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Ctrl+Q in Patterns") << "Patterns" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Ctrl+Q in Data") << "Data" << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Ctrl+W in KWL") << "KWL" << QKeySequence(Qt::CTRL | Qt::Key_W);
+    QTest::newRow("Ctrl+W in Excep") << "Excep" << QKeySequence(Qt::CTRL | Qt::Key_W);
+    // The platform's own keys, where it has any.
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Quit))
+        QTest::addRow("platform Quit %s in KWDS", qPrintable(keys.toString())) << "KWDS" << keys;
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close))
+        QTest::addRow("platform Close %s in Use", qPrintable(keys.toString())) << "Use" << keys;
+}
+
+void WindowTest::closingKeysCloseTheWindow()
+{
+    QFETCH(QString, control);
+    QFETCH(QKeySequence, keys);
+    Opened opened;
+    QWidget* target = opened.Control(control);
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::keySequence(target, keys);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.log, QStringList({"close"}));
+    QVERIFY(!opened.window.isVisible());
+}
+
+void WindowTest::labelsNameTheirControls_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");  // accessible name
+    QTest::newRow("Data") << "Label1" << "Data" << "Data";
+    QTest::newRow("KWL") << "Label7" << "KWL" << "Key lenght";
+    QTest::newRow("Excep") << "Label4" << "Excep" << "Exceptions";
+    QTest::newRow("RKeys") << "Label6" << "RKeys" << "Return keys";
+    QTest::newRow("Patterns") << "Label2" << "Patterns" << "Patterns";
+    QTest::newRow("RpPatterns") << "Label3" << "RpPatterns" << "Repeating patterns";
+    QTest::newRow("Use") << "Label5" << "Use" << "Usefull patterns";
+    QTest::newRow("KWDS") << "Label8" << "KWDS" << "Correct keyword list";
+}
+
+// Each caption is its control's label, and every control's accessible name
+// is its caption without the trailing ":" or " -->".
+void WindowTest::labelsNameTheirControls()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    Opened opened;
+    auto* caption = opened.window.findChild<QLabel*>(label);
+    QWidget* named = opened.Control(control);
+    QVERIFY(caption && named);
+    QCOMPARE(caption->buddy(), named);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(named);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
 }
 
 void WindowTest::dataHoldsTextOfAnyLength()
 {
     Opened opened;
-    QLineEdit* data = opened.window.Data;
+    QLineEdit* data = opened.Data;
     const QString codes = QString("Bold__Link__").repeated(4000);  // 48,000 characters
     data->setText(codes);
     QCOMPARE(data->text().size(), codes.size());
@@ -813,7 +1074,7 @@ void WindowTest::dataHoldsTextOfAnyLength()
     QTest::keyClick(data, Qt::Key_X);
     QCOMPARE(data->text().size(), codes.size() + 1);
     data->setText(codes);
-    opened.window.KWL->setText("24000");
+    opened.KWL->setText("24000");
     opened.Press(data);
     QCoreApplication::processEvents();
     const Shown shown = opened.Results();
@@ -832,7 +1093,7 @@ void WindowTest::outputBoxesAreReadOnlyButCopyable()
 {
     QFETCH(QString, box);
     Opened opened;
-    opened.Press(opened.window.Data);
+    opened.Press(opened.Data);
     auto* edit = qobject_cast<QLineEdit*>(opened.Control(box));
     const QString text = edit->text();
     QVERIFY(!text.isEmpty());
