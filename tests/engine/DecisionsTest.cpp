@@ -196,8 +196,10 @@ TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
     const Case cases[] = {
         {"a block written twice", twice, u"1", true,
          {"not analysed", "18,000 codes (18,001 characters) give 40,504,500 repeating patterns", "keeps at most"}},
+        // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
         {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", false,
          {"not analysed", "50,000,001 characters need about", "MB", "keeps at most"}},
+        // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
         {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", false,
          {"40,000,001 characters"}},
     };

@@ -368,7 +368,7 @@ TEST(ResultList, SeveralObserversEachHearEverything)
     Engine::Subscription b = list.Subscribe(second);
     list.AddItem(u"x");
     Engine::Subscription moved = std::move(a);
-    EXPECT_EQ(a.List(), nullptr);
+    EXPECT_EQ(a.List(), nullptr);  // NOLINT(bugprone-use-after-move): a moved-from subscription is empty by contract
     list.Refresh();
     b = Engine::Subscription();
     list.Clear();

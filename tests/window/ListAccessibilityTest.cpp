@@ -108,7 +108,7 @@ void ListAccessibilityTest::listsReadAsTheyShow()
     // with the last entry chosen.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1)
-            view.setCurrentIndex(view.model()->index(entries.size() - 1, 0));
+            view.setCurrentIndex(view.model()->index(static_cast<int>(entries.size()) - 1, 0));
         const QList<int> selected = SelectedRows(view);
         QCOMPARE(table->selectedRows(), selected);
         QCOMPARE(table->selectedRowCount(), selected.size());

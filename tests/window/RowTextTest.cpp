@@ -148,7 +148,7 @@ void RowTextTest::patternToolTips()
     window.Run();
     auto* view = window.findChild<ResultListView*>(list);
     QVERIFY(view);
-    const int row = Entries(*view).indexOf(entry);
+    const auto row = static_cast<int>(Entries(*view).indexOf(entry));
     QVERIFY2(row >= 0, qPrintable(entry));
     QCOMPARE(view->rowToolTip(row), note.isEmpty() ? entry : entry + "\n" + note);
 }
@@ -177,7 +177,7 @@ void RowTextTest::newRunDropsTheLookup()
     QVERIFY(rp->rowToolTip(0).contains("Occurs"));
     data->setText("Link__ Link__ Bold__ Link__");
     window.Run();
-    const int row = Entries(*rp).indexOf("Link__");
+    const auto row = static_cast<int>(Entries(*rp).indexOf("Link__"));
     QVERIFY(row >= 0);
     QCOMPARE(rp->rowToolTip(row), QStringLiteral("Link__\nOccurs 3 times in the data, first at code 1."));
     // An empty data text leaves the lists, and so the notes, as they were.
