@@ -165,7 +165,7 @@ void BM_Analyze_RandomLarge(benchmark::State& state)
     Analyze(state, Bench::RandomCodes(codes), codes);
 }
 
-// The slowest data found within the bounds: almost 10 million random letters
+// The slowest data found within the bounds: almost 4 million random letters
 // cut in codes of 1000.5, which keep about 400 MB, nearly all of it the
 // characters' suffix index (built once, for the repeat search and masking).
 void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
@@ -196,8 +196,8 @@ void BM_Analyze_Refused(benchmark::State& state)
         try {
             Engine::Analyze(run.controls());
             state.SkipWithError("the data was analysed");
-        } catch (const Engine::TooMuchToKeep& refused) {
-            benchmark::DoNotOptimize(refused.bytes);
+        } catch (const Engine::TooLong& refused) {
+            benchmark::DoNotOptimize(refused.characters);
         }
     }
     state.counters["characters"] = static_cast<double>(characters);
@@ -206,7 +206,7 @@ void BM_Analyze_Refused(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(9'900'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();

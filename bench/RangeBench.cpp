@@ -159,7 +159,7 @@ BENCHMARK(BM_Range_Abcdefg)->Arg(9000)->Iterations(1)->Unit(benchmark::kMillisec
 BENCHMARK(BM_Range_Doubled)->Args({3500, 6})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Range_AB)->Arg(3500)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Range_Same)->Arg(65535)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Range_Letters)->Arg(9'900'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Range_Letters)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_Refuse)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

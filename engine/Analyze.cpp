@@ -55,17 +55,18 @@ std::string Megabytes(std::uint64_t bytes)
     return Grouped((bytes + 500'000) / 1'000'000) + " MB";
 }
 
-std::string TooMuchToKeepReason(std::uint64_t characters, std::uint64_t codes, bool repeatsCounted,
-                                std::uint64_t repeats, std::uint64_t bytes, std::uint64_t bound)
+std::string TooLongReason(std::uint64_t characters)
 {
-    std::string what = "The data was not analysed: its ";
-    if (repeatsCounted)
-        what += Grouped(codes) + " codes (" + Grouped(characters) + " characters) give " + Grouped(repeats) +
-                " repeating patterns, which need";
-    else
-        what += Grouped(characters) + " characters need";
-    return what + " about " + Megabytes(bytes) + " while the run lasts, and one run keeps at most " +
-           Megabytes(bound) + ".";
+    return "The data was not analysed: it holds " + Grouped(characters) +
+           " characters without its spaces, and one run takes at most " + Grouped(MaxCharacters) + ".";
+}
+
+std::string TooMuchToKeepReason(std::uint64_t characters, std::uint64_t codes, std::uint64_t repeats,
+                                std::uint64_t bytes, std::uint64_t bound)
+{
+    return "The data was not analysed: its " + Grouped(codes) + " codes (" + Grouped(characters) +
+           " characters) give " + Grouped(repeats) + " repeating patterns, which need about " + Megabytes(bytes) +
+           " while the run lasts, and one run keeps at most " + Megabytes(bound) + ".";
 }
 
 // The prepared data's length, counted on the text as typed: its characters
@@ -198,11 +199,15 @@ TooLarge::TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t 
 {
 }
 
+TooLong::TooLong(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates)
+    : TooLarge(codes, candidates, MaxCharacters, TooLongReason(characters)), characters(characters)
+{
+}
+
 TooMuchToKeep::TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates,
-                             bool repeatsCounted, std::uint64_t repeats, std::uint64_t bytes, std::uint64_t bound)
-    : TooLarge(codes, candidates, bound,
-               TooMuchToKeepReason(characters, codes, repeatsCounted, repeats, bytes, bound)),
-      characters(characters), repeatsCounted(repeatsCounted), repeats(repeats), bytes(bytes)
+                             std::uint64_t repeats, std::uint64_t bytes, std::uint64_t bound)
+    : TooLarge(codes, candidates, bound, TooMuchToKeepReason(characters, codes, repeats, bytes, bound)),
+      characters(characters), repeats(repeats), bytes(bytes)
 {
 }
 
@@ -247,8 +252,8 @@ void Analyze(const Controls& c)
     // the grid's exact count below.
     if (extent.candidates > MaxCandidates && (std::floor(K) == K || extent.codes > CodesWithinBound() + 2))
         throw TooLarge(extent.codes, extent.candidates, MaxCandidates);
-    if (const std::uint64_t bytes = KeptBytes(characters, extent.codes, 0); bytes > MaxKeptBytes)
-        throw TooMuchToKeep(characters, extent.codes, extent.candidates, false, 0, bytes, MaxKeptBytes);
+    if (characters > MaxCharacters)
+        throw TooLong(characters, extent.codes, extent.candidates);
 
     const auto prepared = std::make_shared<const std::u16string>(PrepareData(dataText));
     const CandidateGrid grid = MakeCandidateGrid(prepared->size(), K);
@@ -263,7 +268,7 @@ void Analyze(const Controls& c)
     const RepeatingCandidates repeating(grid, bounds);
     const std::uint64_t repeats = repeating.Count();
     if (const std::uint64_t bytes = KeptBytes(characters, grid.codes, repeats); bytes > MaxKeptBytes)
-        throw TooMuchToKeep(characters, grid.codes, grid.total, true, repeats, bytes, MaxKeptBytes);
+        throw TooMuchToKeep(characters, grid.codes, grid.total, repeats, bytes, MaxKeptBytes);
 
     c.Data.Refresh();
     ListCandidates(c, prepared, grid);

@@ -25,9 +25,10 @@ namespace Engine {
 // (each exchange two writes and a repaint). A key length of 0.5 or less finds
 // no candidate. Before it changes any control it counts what the run would
 // list and keep, and throws TooLarge when the candidates exceed MaxCandidates
-// (counted from the data's length alone, before anything of the data's size
-// is allocated) and TooMuchToKeep when the characters, codes and repeating
-// patterns would need more than MaxKeptBytes. Whatever else escapes
+// or its characters exceed MaxCharacters (both counted from the data's length
+// alone, before anything of the data's size is allocated), and TooMuchToKeep
+// when the characters, codes and repeating patterns would need more than
+// MaxKeptBytes. Whatever else escapes
 // (std::bad_alloc) leaves the controls as far as the run had written them.
 void Analyze(const Controls& controls);
 
@@ -47,18 +48,26 @@ protected:
 };
 
 // Thrown by Analyze, before it changes any control, when the candidates fit
-// the lists but what the run keeps while it lasts (the data's characters with
-// their search structures, the codes, and the repeating patterns) would exceed
-// MaxKeptBytes; `bound` is then MaxKeptBytes and `bytes` the estimate. The
-// repeating patterns are counted only once the characters fit; until then
-// `repeatsCounted` is false, `repeats` 0 and `candidates` the count n(n+1)/2
-// from the codes alone. what() reads like TooLarge's.
+// the lists but the data holds more than MaxCharacters characters once its
+// spaces are dropped and its end marked; `bound` is then MaxCharacters and
+// `candidates` the count n(n+1)/2 from the codes alone. what() reads like
+// TooLarge's.
+class TooLong : public TooLarge {
+public:
+    TooLong(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates);
+    std::uint64_t characters;
+};
+
+// Thrown by Analyze, before it changes any control, when the candidates and
+// characters fit but what the run keeps while it lasts (the data's characters
+// with their search structures, the codes, and the repeating patterns, counted
+// by the repeat search) would exceed MaxKeptBytes; `bound` is then
+// MaxKeptBytes and `bytes` the estimate. what() reads like TooLarge's.
 class TooMuchToKeep : public TooLarge {
 public:
-    TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates, bool repeatsCounted,
-                  std::uint64_t repeats, std::uint64_t bytes, std::uint64_t bound);
+    TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates, std::uint64_t repeats,
+                  std::uint64_t bytes, std::uint64_t bound);
     std::uint64_t characters;
-    bool repeatsCounted;
     std::uint64_t repeats;
     std::uint64_t bytes;
 };
@@ -67,12 +76,19 @@ public:
 // in `int`. About 65,535 codes at a whole key length.
 inline constexpr std::uint64_t MaxCandidates = 2'147'483'647;
 
+// The most characters one run takes, counted as analysed (spaces dropped, the
+// end marked). Chosen by time: with few codes of great width the characters
+// decide the cost, a second or so per million for their suffix index and for
+// laying out the one-line boxes that show the data and the exceptions, so the
+// slowest data found within it, four million random letters cut in codes of
+// 1000.5, is shown within 10 s on the 2-core development machine.
+inline constexpr std::uint64_t MaxCharacters = 4'000'000;
+
 // What one run may keep while it lasts, in bytes, estimated from the number of
-// characters, codes and repeating patterns (see KeptBytes). Chosen by time:
-// the slowest data found within it, almost 10 million random letters cut in
-// codes of 1000.5 (the characters' suffix index is nearly all of its cost),
-// takes about 6 s on the 2-core development machine; 40,000 random codes of
-// width 6 take 0.15 s and keep some 15 MB.
+// characters, codes and repeating patterns (see KeptBytes). It bounds the
+// repeating patterns: a block of 3,500 random codes written twice (some 6
+// million of them) is accepted and shown in about 2 s; 40,000 random codes
+// of width 6 take 0.15 s in Analyze and keep some 15 MB.
 inline constexpr std::uint64_t MaxKeptBytes = 400'000'000;
 
 // The estimate Analyze compares with MaxKeptBytes: each character of the data

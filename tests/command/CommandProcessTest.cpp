@@ -168,9 +168,9 @@ void CommandProcessTest::refusals()
              qPrintable(line));
 }
 
-// 8 million characters of codes 1000.5 long are within the bounds (7,996
-// codes, some 320 MB kept while the run lasts: the characters' suffix index
-// above all); with 300 MB of address space the run fails for want of memory.
+// 3.9 million characters of codes 1000.5 long are within the bounds (3,897
+// codes, some 160 MB kept while the run lasts: the characters' suffix index
+// above all); with 160 MB of address space the run fails for want of memory.
 // Codes that long never repeat in letters drawn at random, so a run that did
 // finish would print little beyond the data itself.
 void CommandProcessTest::outOfMemory()
@@ -185,14 +185,14 @@ void CommandProcessTest::outOfMemory()
     QSKIP("the address-space limit leaves AddressSanitizer no room");
 #endif
 #endif
-    QByteArray data(8'000'000, 'a');
+    QByteArray data(3'900'000, 'a');
     std::uint32_t state = 1;
     for (char& letter : data) {
         state = state * 1'103'515'245u + 12'345u;
         letter = static_cast<char>('a' + (state >> 16) % 8);
     }
     const Testing::Finished run = Testing::RunProgram(
-        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 300000 && exec "$0" -k 1000.5)", QUORREL_PROGRAM}, data);
+        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 160000 && exec "$0" -k 1000.5)", QUORREL_PROGRAM}, data);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray("quorrel: there was not enough memory to finish the analysis\n"));
     QCOMPARE(run.status, 1);

@@ -180,28 +180,47 @@ TEST(Decisions, KeyLengthsNotWholeAreCountedExactlyNearTheBound)
 
 TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
 {
-    struct Case {
-        const char* name;
-        std::u16string data, key;
-        bool repeatsCounted;
-        std::vector<std::string> said;
-    };
     // 9,000 different codes written twice: every run of codes within the
     // first copy repeats, 9,000 · 9,001 / 2 of them.
     std::u16string twice;
     for (int copy = 0; copy < 2; ++copy)
         for (char16_t k = 0; k < 9'000; ++k)
             twice += static_cast<char16_t>(0x100 + k);
+    RecordingControls run;
+    run.Data.text = twice;
+    run.KWL.text = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
+    try {
+        Engine::Analyze(run.controls());
+        ADD_FAILURE() << "the run should have stopped";
+    } catch (const Engine::TooMuchToKeep& error) {
+        EXPECT_EQ(error.repeats, 9'000u * 9'001u / 2);
+        EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes, error.repeats));
+        EXPECT_EQ(error.bound, Engine::MaxKeptBytes);
+        EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
+        const std::string reason = error.what();
+        for (const char* part :
+             {"not analysed", "18,000 codes (18,001 characters) give 40,504,500 repeating patterns", "keeps at most"})
+            EXPECT_NE(reason.find(part), std::string::npos) << reason;
+    }
+    EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
+}
+
+TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
+{
+    struct Case {
+        const char* name;
+        std::u16string data, key;
+        std::uint64_t characters;  // as analysed: without spaces, with the end mark
+    };
     // Long codes: few candidates, many characters.
+    const std::u16string justOver(Engine::MaxCharacters, u'a');
     const Case cases[] = {
-        {"a block written twice", twice, u"1", true,
-         {"not analysed", "18,000 codes (18,001 characters) give 40,504,500 repeating patterns", "keeps at most"}},
+        {"one character over", justOver, u"1000", Engine::MaxCharacters + 1},
+        {"over once the end is marked, spaces not counted", justOver + u"    ", u"1000", Engine::MaxCharacters + 1},
         // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
-        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", false,
-         {"not analysed", "50,000,001 characters need about", "MB", "keeps at most"}},
+        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", 50'000'001},
         // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
-        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", false,
-         {"40,000,001 characters"}},
+        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", 40'000'001},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,15 +230,17 @@ TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
         try {
             Engine::Analyze(run.controls());
             ADD_FAILURE() << "the run should have stopped";
-        } catch (const Engine::TooMuchToKeep& error) {
-            EXPECT_EQ(error.repeatsCounted, c.repeatsCounted);
-            EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes, error.repeats));
-            EXPECT_EQ(error.bound, Engine::MaxKeptBytes);
-            EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
+        } catch (const Engine::TooLong& error) {
+            EXPECT_EQ(error.characters, c.characters);
+            EXPECT_EQ(error.bound, Engine::MaxCharacters);
             const std::string reason = error.what();
-            for (const std::string& part : c.said)
+            for (const char* part : {"not analysed", "characters without its spaces", "at most 4,000,000"})
                 EXPECT_NE(reason.find(part), std::string::npos) << reason;
         }
         EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
     }
+    // At the bound itself the data is analysed.
+    RecordingControls run(Logging::Off);
+    run.Run(std::u16string(Engine::MaxCharacters - 1, u'a'), u"1000");
+    EXPECT_EQ(run.Patterns.ListCount(), 3'999u * 4'000u / 2);
 }
