@@ -3,10 +3,10 @@
 // a run lays out Patterns (by start, then length) with up to 50 million rows.
 
 #include "Data.h"
+#include "WindowRun.h"
 
 #include <CandidateGrid.h>
 #include <Engine.h>
-#include <Look.h>
 #include <PaintPacer.h>
 #include <ResultListView.h>
 #include <TypeAhead.h>
@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -130,15 +129,5 @@ BENCHMARK(BM_TypeAhead_View)->Arg(10000)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char* argv[])
 {
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ApplyWindowLook();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::RunWindowBenchmarks(argc, argv);
 }
