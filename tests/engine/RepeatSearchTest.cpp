@@ -129,6 +129,21 @@ void ExpectSameAsPairwise(const Case& c)
         EXPECT_EQ(RepeatingFromBounds(grid, bounds), RepeatingFromBounds(grid, expected));
 }
 
+// `size` letters from the first `letters` after 'a': a random pattern of
+// `period` letters written over and over, one letter in `noise` drawn at
+// random instead (every letter random when period is 0).
+std::u16string PeriodicText(std::mt19937& random, std::size_t size, std::size_t letters, std::size_t period,
+                            std::uint32_t noise)
+{
+    std::u16string text, pattern;
+    for (std::size_t k = 0; k < period; ++k)
+        pattern += static_cast<char16_t>(u'a' + random() % letters);
+    for (std::size_t k = 0; k < size; ++k)
+        text += period > 0 && random() % noise != 0 ? pattern[k % period]
+                                                    : static_cast<char16_t>(u'a' + random() % letters);
+    return text;
+}
+
 }  // namespace
 
 TEST(RepeatSearch, SmallDataAgreesWithThePairwiseSearch)
@@ -169,12 +184,7 @@ TEST(RepeatSearch, RandomDataAgreesWithThePairwiseSearch)
         const std::size_t letters = 1 + random() % 3;
         const std::size_t period = 1 + random() % 7;
         const std::size_t size = 1 + random() % 160;
-        std::u16string pattern;
-        for (std::size_t k = 0; k < period; ++k)
-            pattern += static_cast<char16_t>(u'a' + random() % letters);
-        std::u16string prepared;
-        for (std::size_t k = 0; k < size; ++k)
-            prepared += random() % 8 == 0 ? static_cast<char16_t>(u'a' + random() % letters) : pattern[k % period];
+        std::u16string prepared = PeriodicText(random, size, letters, period, 8);
         prepared += u'!';
         ExpectSameAsPairwise({prepared, K});
         if (HasFatalFailure())
@@ -202,12 +212,7 @@ TEST(RepeatSearch, LargerDataAgreesWithThePairwiseSearch)
     std::mt19937 random(7);
     for (const Large& large : cases) {
         SCOPED_TRACE(large.name);
-        std::u16string prepared, pattern;
-        for (std::size_t k = 0; k < large.period; ++k)
-            pattern += static_cast<char16_t>(u'a' + random() % large.letters);
-        for (std::size_t k = 0; k < large.size; ++k)
-            prepared += large.period > 0 && random() % 50 != 0 ? pattern[k % large.period]
-                                                               : static_cast<char16_t>(u'a' + random() % large.letters);
+        std::u16string prepared = PeriodicText(random, large.size, large.letters, large.period, 50);
         prepared += u'!';
         ExpectSameAsPairwise({prepared, large.K});
         if (HasFatalFailure())
@@ -247,12 +252,7 @@ TEST(SuffixIndex, OrdersSuffixesAsComparingThemDoes)
     std::mt19937 random(11);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::u16string text, pattern;
-        for (std::size_t k = 0; k < c.period; ++k)
-            pattern += static_cast<char16_t>(u'a' + random() % c.letters);
-        for (std::size_t k = 0; k < c.size; ++k)
-            text += c.period > 0 && random() % 100 != 0 ? pattern[k % c.period]
-                                                        : static_cast<char16_t>(u'a' + random() % c.letters);
+        const std::u16string text = PeriodicText(random, c.size, c.letters, c.period, 100);
         std::vector<std::size_t> expected(text.size());
         std::iota(expected.begin(), expected.end(), 0);
         const std::u16string_view view = text;
