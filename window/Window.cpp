@@ -171,9 +171,10 @@ Window::Window(Analysis analysis, QWidget* parent)
     for (QLineEdit* box : {static_cast<QLineEdit*>(Data), static_cast<QLineEdit*>(KWL), Excep, RKeys})
         box->setMaxLength(INT_MAX);
 
-    // Each caption names the control it stands by, for screen readers and the
-    // label's mnemonic; the boxes' accessible names are their captions without
-    // the colon.
+    // Each caption names the control it stands by, for screen readers (a list
+    // takes its accessible name from its buddy label) and the label's
+    // mnemonic; the boxes' accessible names are their captions without the
+    // colon.
     const std::pair<QLabel*, QWidget*> buddies[] = {
         {Label1, Data}, {Label7, KWL}, {Label2, Patterns}, {Label3, RpPatterns},
         {Label5, Use},  {Label8, KWDS}, {Label4, Excep},   {Label6, RKeys},
@@ -194,11 +195,6 @@ Window::Window(Analysis analysis, QWidget* parent)
     setTabOrder(KWDS, Patterns);
     Patterns->setFocus();
 
-    // Screen readers name each list after its caption.
-    Label2->setBuddy(Patterns);
-    Label3->setBuddy(RpPatterns);
-    Label5->setBuddy(Use);
-    Label8->setBuddy(KWDS);
     // Candidates are listed by start, which lets type-ahead skip whole starts.
     Patterns->setEntryOrder(EntryOrder::GroupedByStart);
     for (ResultListView* list : {RpPatterns, Use})
