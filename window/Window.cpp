@@ -1,5 +1,7 @@
 #include "Window.h"
 
+#include "ListAccessibility.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -179,12 +181,11 @@ Window::Window(Analysis analysis, QWidget* parent)
         {Label1, Data}, {Label7, KWL}, {Label2, Patterns}, {Label3, RpPatterns},
         {Label5, Use},  {Label8, KWDS}, {Label4, Excep},   {Label6, RKeys},
     };
-    for (const auto& [label, control] : buddies)
+    for (const auto& [label, control] : buddies) {
         label->setBuddy(control);
-    const std::pair<QLineEdit*, QString> names[] = {
-        {Data, tr("Data")}, {KWL, tr("Key lenght")}, {Excep, tr("Exceptions")}, {RKeys, tr("Return keys")}};
-    for (const auto& [box, name] : names)
-        box->setAccessibleName(name);
+        if (qobject_cast<QLineEdit*>(control))
+            control->setAccessibleName(NameFromCaption(label->text()));
+    }
 
     AddClosingShortcut(this, QKeySequence::Quit, Qt::CTRL | Qt::Key_Q);
     AddClosingShortcut(this, QKeySequence::Close, Qt::CTRL | Qt::Key_W);
