@@ -14,6 +14,7 @@ namespace {
 using Testing::InStr;
 using Testing::MaskEvery;
 using Testing::Mid;
+using Testing::Val;
 
 // The exchange ordering: for every i, for every j, exchange when key i is
 // strictly less than key j. It moves keys and positions, then the entries
@@ -46,9 +47,9 @@ Outcome QuickAnalyze(std::u16string_view dataText, std::u16string_view keyText)
     Outcome out;
     if (dataText.empty())
         return out;
-    // Reading and preparing are the engine's own small functions, which the
-    // literal reference checks in every small case.
-    const double K = Engine::ReadKeyLength(keyText);
+    // The key length is read apart from the engine; preparing is the engine's
+    // own small function, which the literal reference checks in every small case.
+    const double K = Val(std::u16string(keyText));
     const std::u16string D = Engine::PrepareData(dataText);
     const double L = static_cast<double>(D.size());
 

@@ -1,9 +1,13 @@
 #include <Engine.h>
 #include <OpLog.h>
+#include <ReferenceSteps.h>
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 TEST(ReadKeyLength, ReadsTheNumberTheTextBeginsWith)
@@ -22,15 +26,36 @@ TEST(ReadKeyLength, ReadsTheNumberTheTextBeginsWith)
     for (const Case& c : cases) {
         SCOPED_TRACE(Testing::Printable(c.text));
         EXPECT_EQ(Engine::ReadKeyLength(c.text), c.expected);
+        EXPECT_EQ(Testing::Val(c.text), c.expected) << "the reference's reader";
     }
 }
 
 TEST(ReadKeyLength, DigitsBeyondADoubleGiveInfinity)
 {
     const std::u16string huge(400, u'9');
-    EXPECT_EQ(Engine::ReadKeyLength(huge), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Engine::ReadKeyLength(u"-" + huge), -std::numeric_limits<double>::infinity());
-    EXPECT_EQ(Engine::ReadKeyLength(u"0." + std::u16string(400, u'0') + u"1"), 0.0);
+    for (double (*read)(const std::u16string&) :
+         {+[](const std::u16string& t) { return Engine::ReadKeyLength(t); }, &Testing::Val}) {
+        EXPECT_EQ(read(huge), std::numeric_limits<double>::infinity());
+        EXPECT_EQ(read(u"-" + huge), -std::numeric_limits<double>::infinity());
+        EXPECT_EQ(read(u"0." + std::u16string(400, u'0') + u"1"), 0.0);
+    }
+}
+
+// The engine's reader and the reference's, written apart, agree bit for bit
+// (the sign of zero included) on texts made of what a number may hold.
+TEST(ReadKeyLength, AgreesWithTheReferenceOnRandomTexts)
+{
+    const std::u16string alphabet = u"0123456789..+-  \t\nae,x";
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1), size(0, 30);
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string text(size(random), u' ');
+        for (char16_t& ch : text)
+            ch = alphabet[pick(random)];
+        SCOPED_TRACE(Testing::Printable(text));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(Engine::ReadKeyLength(text)),
+                  std::bit_cast<std::uint64_t>(Testing::Val(text)));
+    }
 }
 
 TEST(PrepareData, AddsTheEndMarkerAndDropsOnlySpaces)

@@ -2,9 +2,7 @@
 
 #include "ReferenceSteps.h"
 
-#include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 namespace Testing {
@@ -19,44 +17,6 @@ public:
     {
         if (c_.log)
             c_.log->push_back(line);
-    }
-
-    // Val: blanks skipped anywhere, one sign, digits and one point.
-    static double Val(const std::u16string& text)
-    {
-        double value = 0, scale = 0;
-        int sign = 1;
-        bool started = false, any = false;
-        std::string digits;
-        for (char16_t ch : text) {
-            if (ch == u' ' || ch == u'\t' || ch == u'\n')
-                continue;
-            if (!started && (ch == u'+' || ch == u'-')) {
-                sign = ch == u'-' ? -1 : 1;
-                started = true;
-            } else if (ch >= u'0' && ch <= u'9') {
-                digits.push_back(static_cast<char>(ch));
-                started = any = true;
-            } else if (ch == u'.' && scale == 0) {
-                digits.push_back('.');
-                scale = 1;
-                started = true;
-            } else {
-                break;
-            }
-        }
-        if (!any)
-            return 0;
-        // from_chars reads the digits whatever the locale's decimal point.
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-        if (error == std::errc::result_out_of_range) {
-            // Beyond a double: infinite when a digit other than 0 stands
-            // before the point, else too small to tell from 0.
-            const std::string whole = digits.substr(0, digits.find('.'));
-            value = whole.find_first_not_of('0') != std::string::npos ? std::numeric_limits<double>::infinity() : 0;
-        }
-        return sign * value;
     }
 
     void Clear(const char* name, ReferenceList& list)

@@ -8,6 +8,14 @@
 
 namespace Testing {
 
+// The key length read from its text as the rule is written, character by
+// character: blanks (space, tab, line feed) are skipped wherever they stand;
+// the number may open with one sign, then takes digits with at most one
+// point; the first character that cannot continue it ends the reading. No
+// digit at all reads as 0. Written apart from the engine's reader so that a
+// fault in one shows against the other.
+double Val(const std::u16string& text);
+
 // x rounded to the nearest integer, halves to even.
 long Round(double x);
 
