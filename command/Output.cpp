@@ -7,7 +7,6 @@
 
 namespace Command {
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Output::Output(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity == 0 ? 1 : capacity)
 {
     buffer_.reserve(capacity_);

@@ -16,7 +16,6 @@ std::uint32_t RoundHalfEven(double value)
 }  // namespace
 
 // A count and a key length: different in kind, and named at the one caller.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 CandidateGrid MakeCandidateGrid(std::size_t length, double keyLength)
 {
     CandidateGrid grid;

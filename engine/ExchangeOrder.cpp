@@ -22,7 +22,6 @@ public:
             tree_[k] = static_cast<std::uint32_t>(k & (~k + 1));
     }
     // A position and a signed step; the one caller names both.
-    // NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
     void Add(std::size_t slot, std::int32_t delta)
     {
         for (std::size_t k = slot + 1; k < tree_.size(); k += k & (~k + 1))

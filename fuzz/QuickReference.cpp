@@ -41,7 +41,6 @@ void ExchangeOrder(std::vector<std::u16string>& entries, std::vector<Key> keys)
 }  // namespace
 
 // The window's two texts in its own order, as Analyze reads them.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Outcome QuickAnalyze(std::u16string_view dataText, std::u16string_view keyText)
 {
     Outcome out;

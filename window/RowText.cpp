@@ -24,7 +24,6 @@ QString CutForRow(const QString& entry, int width)
     return entry.left(PairSafe(entry, fits)) + QChar(0x2026);
 }
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 QString ToolTipText(const QString& entry, qsizetype perLine, qsizetype most)
 {
     const qsizetype shown = PairSafe(entry, std::min(entry.size(), most));

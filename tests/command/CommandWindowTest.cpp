@@ -61,7 +61,6 @@ Shown WithWholeCharacters(Shown shown)
 }
 
 // The window after one run, its Data box holding `data` as a paste leaves it.
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 Shown WindowRun(const QString& data, const QString& keyLength)
 {
     Window window;
