@@ -1,5 +1,6 @@
 // Hand-checked examples: exact lists, texts and the operations that matter, and
 // for each the same operation log as the step-by-step reference.
+#include "Examples.h"
 #include "RecordingControls.h"
 #include "Reference.h"
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 using namespace Testing;
-using Strings = std::vector<std::u16string>;
 
 namespace {
 
@@ -57,47 +57,6 @@ std::vector<std::size_t> Upto(std::size_t count)
     return positions;
 }
 
-struct Example {
-    const char* name;
-    std::u16string data, key;
-    std::optional<Strings> patterns;  // when the example spells them out
-    Strings found;                    // RpPatterns in the order they were appended
-    Strings repeating;                // RpPatterns after ordering by length
-    Strings useful, keywords;
-    std::u16string exceptions, returnKeys;
-};
-
-const Example Examples[] = {
-    {"starting texts", std::u16string(StartingData), u"6", std::nullopt,
-     {u"Bold__", u"Link__", u"Link__Italic", u"Link__ItalicLink__", u"Link__ItalicLink__Italic", u"Italic",
-      u"ItalicLink__", u"ItalicLink__Italic"},
-     {u"Link__", u"Bold__", u"Italic", u"Link__Italic", u"ItalicLink__", u"Link__ItalicLink__",
-      u"ItalicLink__Italic", u"Link__ItalicLink__Italic"},
-     {u"Link__", u"Bold__", u"Italic"}, {u"Bold__", u"Link__", u"Italic"},
-     std::u16string(42, u'*') + u"Underl" + std::u16string(6, u'*') + u"!", u"Link__Bold__Italic"},
-    {"equal lengths decide", u"ab ab ba ba ba", u"2", std::nullopt, {u"ab", u"ba", u"baba"},
-     {u"ba", u"ab", u"baba"}, {u"ba"}, {u"ba"}, u"a**b******!", u"ba"},
-    {"mask covers the end marker", u"b!b!b", u"2", Strings{u"b!", u"b!b!", u"b!"}, {u"b!"}, {u"b!"}, {u"b!"},
-     {u"b!"}, u"******", u"b!"},
-    {"across a code boundary", u"xa bx ab ab", u"2", std::nullopt, {u"ab"}, {u"ab"}, {u"ab"}, {u"ab"},
-     u"x**x****!", u"ab"},
-    {"first positions across boundaries", u"aa bc ab ab bc", u"2", std::nullopt, {u"bc", u"ab"}, {u"bc", u"ab"},
-     {u"bc", u"ab"}, {u"ab", u"bc"}, u"aa********!", u"bcab"},
-    {"no repeating pattern", u"Bold__ Link__", u"6", Strings{u"Bold__", u"Bold__Link__", u"Link__"}, {}, {}, {},
-     {}, u"Bold__Link__!", u""},
-    {"one letter codes", u"aaa", u"1", Strings{u"a", u"aa", u"aaa", u"a", u"aa", u"a"}, {u"a", u"aa"},
-     {u"a", u"aa"}, {u"a"}, {u"a"}, u"***!", u"a"},
-    {"a code twice", u"abab", u"2", Strings{u"ab", u"abab", u"ab"}, {u"ab"}, {u"ab"}, {u"ab"}, {u"ab"}, u"****!",
-     u"ab"},
-    {"typed end marker then a space", u"ab! ", u"1", Strings{u"a", u"ab", u"ab!", u"b", u"b!", u"!"}, {}, {}, {},
-     {}, u"ab!!", u""},
-    {"typed end marker", u"ab!", u"1", Strings{u"a", u"ab", u"b"}, {}, {}, {}, {}, u"ab!", u""},
-    {"partial code left out", u"Bold__Bold_", u"6", Strings{u"Bold__"}, {}, {}, {}, {}, u"Bold__Bold_!", u""},
-    {"case counts", u"ABab", u"1",
-     Strings{u"A", u"AB", u"ABa", u"ABab", u"B", u"Ba", u"Bab", u"a", u"ab", u"b"}, {}, {}, {}, {}, u"ABab!", u""},
-    {"spaces only", u"      ", u"6", Strings{}, {}, {}, {}, {}, u"!", u""},
-};
-
 std::vector<std::string> AsAppends(const Strings& items)
 {
     std::vector<std::string> lines;
@@ -110,7 +69,7 @@ std::vector<std::string> AsAppends(const Strings& items)
 
 TEST(AnalyzeExamples, ListsTextsAndOperations)
 {
-    for (const Example& e : Examples) {
+    for (const CheckedExample& e : CheckedExamples()) {
         SCOPED_TRACE(e.name);
         RecordingControls run;
         run.Run(e.data, e.key);
