@@ -8,10 +8,12 @@
 namespace Testing {
 
 namespace {
+// One step-by-step analysis on the reference controls, step by step as the
+// procedure is written.
 
-class Run {
+class Procedure {
 public:
-    explicit Run(ReferenceControls& c) : c_(c) {}
+    explicit Procedure(ReferenceControls& c) : c_(c) {}
 
     void Log(const std::string& line)
     {
@@ -148,7 +150,7 @@ private:
 
 void ReferenceAnalyze(ReferenceControls& controls)
 {
-    Run(controls).Analyze();
+    Procedure(controls).Analyze();
 }
 
 OpLog ReferenceLog(std::u16string_view data, std::u16string_view keyLength)
