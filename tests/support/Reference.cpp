@@ -8,9 +8,8 @@
 namespace Testing {
 
 namespace {
-// One step-by-step analysis on the reference controls, step by step as the
-// procedure is written.
 
+// One analysis on the reference controls, made as the procedure is written.
 class Procedure {
 public:
     explicit Procedure(ReferenceControls& c) : c_(c) {}
