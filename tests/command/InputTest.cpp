@@ -105,49 +105,37 @@ TEST_F(Input, Bounds)
 struct Reading {
     const char* name;
     std::string bytes;
-    std::u16string text;
+    std::u16string text;    // as read, when it is
+    const char* offset;     // of the first bad byte, when it is refused
 };
 
-// A piece is read 65,536 bytes at a time; characters cut by that are whole.
+// A file is read 65,536 bytes at a time; characters cut by that are whole,
+// and a bad byte is found at its offset in the file wherever the reads fall.
 TEST_F(Input, TextAsTheBoxWouldHoldIt)
 {
     const std::string before(65'535, 'a');
     const Reading readings[] = {
-        {"empty", "", u""},
-        {"byte order mark only", "\xEF\xBB\xBF", u""},
-        {"blanks become one space", "ab \t\r\n  cd\n", u"ab cd "},
-        {"blank lines only", "\n\n\n", u" "},
-        {"a byte order mark later is data", "a\xEF\xBB\xBF", u"a\uFEFF"},
+        {"empty", "", u"", nullptr},
+        {"byte order mark only", "\xEF\xBB\xBF", u"", nullptr},
+        {"blanks become one space", "ab \t\r\n  cd\n", u"ab cd ", nullptr},
+        {"blank lines only", "\n\n\n", u" ", nullptr},
+        {"a byte order mark later is data", "a\xEF\xBB\xBF", u"a\uFEFF", nullptr},
         {"character across the first read", before + "\xF0\x9F\x98\x80" + "b",
-         std::u16string(before.begin(), before.end()) + u"\U0001F600b"},
-        {"typed end mark stays", "ab!", u"ab!"},
+         std::u16string(before.begin(), before.end()) + u"\U0001F600b", nullptr},
+        {"typed end mark stays", "ab!", u"ab!", nullptr},
+        {"bad first byte", "\xFF", u"", "0"},
+        {"bad byte after blanks that shrink", "a   \n\n\xFF", u"", "6"},
+        {"a character cut short at the end", "ab\xE2\x82", u"", "2"},
+        {"a lead byte at the end of the first read", before + "\xE2" + "a", u"", "65535"},
+        {"a bad byte in the second read", before + "a" + "\xC0\xAF", u"", "65536"},
     };
     for (const Reading& r : readings) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(Command::ReadData(File(r.bytes)), r.text);
-    }
-}
-
-struct Mistake {
-    const char* name;
-    std::string bytes;
-    std::string offset;
-};
-
-TEST_F(Input, FirstBadByteWhereverTheReadsFall)
-{
-    const std::string before(65'535, 'a');
-    const Mistake mistakes[] = {
-        {"first byte", "\xFF", "0"},
-        {"after blanks that shrink", "a   \n\n\xFF", "6"},
-        {"a character cut short at the end", "ab\xE2\x82", "2"},
-        {"a lead byte at the end of the first read", before + "\xE2" + "a", "65535"},
-        {"a bad byte in the second read", before + "a" + "\xC0\xAF", "65536"},
-    };
-    for (const Mistake& m : mistakes) {
-        SCOPED_TRACE(m.name);
-        const std::string refusal = Refusal(m.bytes);
-        EXPECT_TRUE(refusal.ends_with(" is not UTF-8: invalid byte at offset " + m.offset)) << refusal;
+        if (r.offset)
+            EXPECT_TRUE(Refusal(r.bytes).ends_with(std::string(" is not UTF-8: invalid byte at offset ") + r.offset))
+                << Refusal(r.bytes);
+        else
+            EXPECT_EQ(Command::ReadData(File(r.bytes)), r.text);
     }
 }
 

@@ -89,22 +89,6 @@ TEST(Output, PartialWritesKeepEveryByte)
     }
 }
 
-// write() may return 0 without an error; asking again would never end.
-TEST(Output, SinkThatTakesNothingIsAFailure)
-{
-    StingySink sink(0);
-    Report::Output out(sink, 16);
-    out.Write("0123456789");
-    try {
-        out.Flush();
-        ADD_FAILURE() << "a sink that takes nothing was written to";
-    } catch (const Report::WriteFailed& e) {
-        EXPECT_STREQ(e.what(), "the output took no bytes");
-    }
-    EXPECT_EQ(sink.calls, 1);
-    EXPECT_FALSE(out.ReaderGone());
-}
-
 TEST(Output, ClosedPipeEndsQuietly)
 {
     std::signal(SIGPIPE, SIG_IGN);
@@ -122,21 +106,37 @@ TEST(Output, ClosedPipeEndsQuietly)
     ::close(ends[1]);
 }
 
+// Writes a few bytes to `sink` and flushes them: what the failure says, or
+// "" when there is none. A failure is no reader that went.
+std::string FailureOf(Report::Sink& sink)
+{
+    Report::Output out(sink, 16);
+    out.Write("0123456789");
+    try {
+        out.Flush();
+    } catch (const Report::WriteFailed& e) {
+        EXPECT_FALSE(out.ReaderGone());
+        return e.what();
+    }
+    return {};
+}
+
 TEST(Output, FullDiskIsAFailure)
 {
     const int full = ::open("/dev/full", O_WRONLY);
     if (full < 0)
         GTEST_SKIP() << "no /dev/full here";
-    Report::Output out(full, 16);
-    out.Write("0123456789");
-    try {
-        out.Flush();
-        ADD_FAILURE() << "writing to /dev/full succeeded";
-    } catch (const Report::WriteFailed& e) {
-        EXPECT_STREQ(e.what(), "No space left on device");
-    }
-    EXPECT_FALSE(out.ReaderGone());
+    Report::DescriptorSink sink(full);
+    EXPECT_EQ(FailureOf(sink), "No space left on device");
     ::close(full);
+}
+
+// write() may return 0 without an error; asking again would never end.
+TEST(Output, SinkThatTakesNothingIsAFailure)
+{
+    StingySink sink(0);
+    EXPECT_EQ(FailureOf(sink), "the output took no bytes");
+    EXPECT_EQ(sink.calls, 1);
 }
 
 // A file, through Qt: what the window saves to.
@@ -161,9 +161,7 @@ TEST(Output, DeviceThatRefusesIsAFailure)
     QBuffer readOnly;
     ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
     Report::DeviceSink sink(readOnly);
-    Report::Output out(sink, 16);
-    out.Write("0123456789");
-    EXPECT_THROW(out.Flush(), Report::WriteFailed);
+    EXPECT_NE(FailureOf(sink), "");
 }
 
 }  // namespace
