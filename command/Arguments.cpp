@@ -31,8 +31,11 @@ QString TypedOption(const QStringList& arguments, const QString& name)
             return longForm;
         if (argument == shortForm)
             return shortForm;
-        if (name.size() == 1 && argument.startsWith(u'-') && !argument.startsWith(QStringLiteral("--")) &&
-            argument.indexOf(name, 1) > 0)
+        if (name.size() != 1 || !argument.startsWith(u'-') || argument.startsWith(QStringLiteral("--")))
+            continue;
+        // Joined letters end with the key length's: its value follows.
+        const qsizetype key = argument.indexOf(u'k', 1);
+        if (QStringView(argument).mid(1, key < 0 ? -1 : key).contains(name))
             return QStringLiteral("%1' in '%2").arg(shortForm, argument);
     }
     return longForm;

@@ -24,7 +24,7 @@ struct Line {
     const char* keyLength = "";
     Format format = Format::Text;
     Candidates candidates = Candidates::Leave;
-    const char* refusal = "";  // a part of it
+    const char* refusal = "";
 };
 
 const Line Lines[] = {
@@ -50,8 +50,10 @@ const Line Lines[] = {
     {"help wins", {"-k", "6", "--help", "a", "b"}, Action::Help},
     {"version", {"--version"}, Action::Version},
     {"short version", {"-v"}, Action::Version},
-    {"no key length", {"data.txt"}, Action::Refuse, "", "", Format::Text, Candidates::Leave, "no key length"},
-    {"only json", {"--json"}, Action::Refuse, "", "", Format::Text, Candidates::Leave, "no key length"},
+    {"no key length", {"data.txt"}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
+     "no key length: give the width of one code with -k LENGTH"},
+    {"only json", {"--json"}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
+     "no key length: give the width of one code with -k LENGTH"},
     {"key length without value", {"-k"}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
      "missing value after '-k'"},
     {"long key length without value", {"--key-length"}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
@@ -64,6 +66,8 @@ const Line Lines[] = {
      "unknown option '-x'"},
     {"unknown letter joined to others", {"-xk6"}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
      "unknown option '-x' in '-xk6'"},
+    {"letter in a key length's value is not named", {"-kx", "-x"}, Action::Refuse, "", "", Format::Text,
+     Candidates::Leave, "unknown option '-x'"},
     {"two files", {"-k", "6", "a", "b"}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
      "one data file at most, not 2: 'a', 'b'"},
     {"empty key text", {"-k", ""}, Action::Refuse, "", "", Format::Text, Candidates::Leave,
@@ -98,8 +102,7 @@ TEST(Arguments, WhatEachLineAsks)
             EXPECT_EQ(invocation.candidates, line.candidates);
         }
         if (line.action == Action::Refuse)
-            EXPECT_TRUE(invocation.refusal.startsWith(QString::fromUtf8(line.refusal)))
-                << invocation.refusal.toStdString();
+            EXPECT_EQ(invocation.refusal.toStdString(), line.refusal);
         else
             EXPECT_TRUE(invocation.refusal.isEmpty()) << invocation.refusal.toStdString();
     }
