@@ -1,11 +1,14 @@
 #pragma once
 
-#include "Report.h"
+#include <Report.h>
 
 #include <QString>
 #include <QStringList>
 
 namespace Command {
+
+using Report::Candidates;
+using Report::Format;
 
 enum class Action { Analyze, Help, Version, Refuse };
 
@@ -23,8 +26,12 @@ struct Invocation {
 //   [-k|--key-length LENGTH] [--json] [--patterns] [FILE | -]
 //   -h|--help, -v|--version
 // No file, or "-", means standard input. Help and version win over anything
-// else given. A missing key length, an unknown option, an option without its
-// value or more than one file is a refusal. Never throws but std::bad_alloc.
+// else given. A refusal is a missing key length, one given more than once or
+// one whose text does not begin with a number as the window reads it (so that
+// "abc" and "" are mistakes, while "0" and "-3" are numbers, warned about
+// later), an unknown option, an option without its value or more than one
+// file; its line names the text as typed ("unknown option '--colour'").
+// Never throws but std::bad_alloc.
 Invocation ReadArguments(const QStringList& arguments);
 
 // The text --help prints, ending in a line break.

@@ -2,6 +2,7 @@
 
 #include "Arguments.h"
 #include "Input.h"
+#include "Messages.h"
 #include "PlainControls.h"
 
 #include <Engine.h>
@@ -17,9 +18,9 @@ namespace Command {
 namespace {
 
 // One line on standard error, in one write so that it is not interleaved.
-void Complain(const std::string& reason)
+void Say(const std::string& what)
 {
-    const std::string line = "quorrel: " + reason + "\n";
+    const std::string line = "quorrel: " + what + "\n";
     std::size_t done = 0;
     while (done < line.size()) {
         const ssize_t written = ::write(STDERR_FILENO, line.data() + done, line.size() - done);
@@ -29,10 +30,27 @@ void Complain(const std::string& reason)
     }
 }
 
+void Warn(const std::string& what)
+{
+    Say("warning: " + what);
+}
+
 void WriteAll(const QString& text, Output& out)
 {
     out.Write(text.toStdString());
     out.Flush();
+}
+
+// What a run of this data and key length would leave unexplained: data with
+// nothing to cut, a key length that cuts nothing. The window shows the same
+// then: no lists, and the exceptions as the prepared data.
+void WarnOfEmptyResults(const Invocation& invocation, std::u16string_view data)
+{
+    if (data.find_first_not_of(u' ') == std::u16string_view::npos)
+        Warn(DataName(invocation.dataPath) + " holds no data, so the lists stay empty");
+    if (Engine::ReadKeyLength(invocation.keyLength.toStdU16String()) <= 0.5)
+        Warn("the key length " + Quoted(invocation.keyLength) +
+             " is 0.5 or less, so it cuts no code and the lists stay empty");
 }
 
 }  // namespace
@@ -42,7 +60,10 @@ void Run(std::u16string_view data, std::u16string_view keyLength, Format format,
 {
     PlainControls controls{std::u16string(data), std::u16string(keyLength)};
     Engine::Analyze(controls.controls());
-    WriteResults(controls, format, candidates, out);
+    const std::u16string excep = controls.Excep.Text();
+    const std::u16string rkeys = controls.RKeys.Text();
+    const Report::Results results{controls.Patterns, controls.RpPatterns, controls.Use, controls.KWDS, excep, rkeys};
+    Report::WriteResults(results, format, candidates, out);
 }
 
 int Main(const QStringList& arguments)
@@ -52,13 +73,9 @@ int Main(const QStringList& arguments)
         Output out(STDOUT_FILENO);
         const Invocation invocation = ReadArguments(arguments);
         switch (invocation.action) {
-        case Action::Refuse: {
-            QString reason = invocation.refusal;
-            if (reason.endsWith(u'.'))
-                reason.chop(1);
-            Complain(reason.toStdString() + " (see quorrel --help)");
+        case Action::Refuse:
+            Say(invocation.refusal.toStdString() + " (see quorrel --help)");
             return Misused;
-        }
         case Action::Help:
             WriteAll(HelpText(), out);
             return Done;
@@ -69,26 +86,30 @@ int Main(const QStringList& arguments)
             break;
         }
         const std::u16string data = ReadData(invocation.dataPath);
+        WarnOfEmptyResults(invocation, data);
         Run(data, invocation.keyLength.toStdU16String(), invocation.format, invocation.candidates, out);
         out.Flush();
         return Done;
     } catch (const InputError& e) {
-        Complain(e.what());
+        Say(e.what());
         return Misused;
-    } catch (const WriteFailed& e) {
-        Complain(std::string("cannot write the results: ") + e.what());
+    } catch (const InputTooLarge& e) {
+        Say(e.what());
+        return Failed;
+    } catch (const Report::WriteFailed& e) {
+        Say(std::string("cannot write the results: ") + e.what());
         return Failed;
     } catch (const Engine::TooLarge& e) {
-        Complain(e.what());
+        Say(Clause(e.what()));
         return Failed;
     } catch (const std::bad_alloc&) {
-        Complain("there was not enough memory to finish the analysis");
+        Say("there was not enough memory to finish the analysis");
         return Failed;
     } catch (const std::exception& e) {
-        Complain(e.what());
+        Say(Clause(e.what()));
         return Failed;
     } catch (...) {
-        Complain("the analysis failed for an unknown reason");
+        Say("the analysis failed for an unknown reason");
         return Failed;
     }
 }

@@ -2,14 +2,23 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 namespace Command {
 
 // Thrown when the data cannot be read or is not UTF-8. what() is a one-line
-// reason that names the file.
+// reason that names the file as typed.
 class InputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown when the data passes a bound of the reading: more characters than
+// one run takes, or more bytes than are read. Reading stopped there, so
+// what() says "more than" the bound, digits grouped.
+class InputTooLarge : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -17,11 +26,29 @@ public:
 // The path that stands for standard input.
 inline const QString StandardInput = QStringLiteral("-");
 
+// How messages name the data at `path`: "standard input", or the path as
+// typed in single quotes. Throws only std::bad_alloc.
+std::string DataName(const QString& path);
+
+// The most bytes read from one data file or standard input: 64 MB. The
+// characters are bounded by Engine::MaxCharacters, but spaces and line breaks
+// are not counted, so input of blank lines alone would otherwise be read
+// forever. Four million characters take at most 12 MB of UTF-8, which leaves
+// room for a space or a line break between any two of them.
+inline constexpr std::uint64_t MaxInputBytes = 64'000'000;
+
 // The data text in the file at `path` (StandardInput: standard input, read
-// to its end), as the Data box would hold it after a paste: decoded from
-// strict UTF-8, one leading byte order mark dropped, then Engine::OneLine.
-// Throws InputError when the file cannot be opened or read or is not
-// well-formed UTF-8 (the reason gives the offset of the first bad byte), and
+// to its end), as the Data box would hold it after a paste, except that each
+// run of blanks is one space: decoded from strict UTF-8, one leading byte
+// order mark dropped, line breaks and tabs made spaces (Engine::OneLine). A
+// run of blanks is kept as one space because an analysis drops spaces and
+// looks only at whether the text as typed ends in "!": the results are the
+// same, and blank input costs no memory. Reading stops as soon as the
+// characters other than blanks, counted in UTF-16 units as the engine counts
+// them, pass Engine::MaxCharacters, or the bytes pass MaxInputBytes: exactly
+// MaxCharacters are accepted. Throws InputTooLarge for those, InputError when
+// the file cannot be opened or read, is a directory, or is not well-formed
+// UTF-8 (the reason gives the offset of the first bad byte), and
 // std::bad_alloc.
 std::u16string ReadData(const QString& path);
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Output.h"
-
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -14,16 +12,20 @@ namespace Command {
 // short by the end all count as invalid. Never throws.
 std::optional<std::size_t> FirstInvalidUtf8(std::string_view bytes);
 
-// Writes `text` as UTF-8. A surrogate without its partner (a cut that fell
-// between the two halves of a character) cannot be written in UTF-8 and
-// becomes U+FFFD. Throws what Output throws.
-void WriteUtf8(Output& out, std::u16string_view text);
+// The length of the longest start of `bytes` that does not end inside a
+// sequence begun by a lead byte: `bytes` without the at most three last bytes
+// of a sequence that its next bytes may complete. Whether what it keeps is
+// valid is FirstInvalidUtf8's to say. Lets a reader check UTF-8 piece by
+// piece. Never throws.
+std::size_t WholeSequences(std::string_view bytes);
 
-// Writes `text` as a JSON string, quotes included, in UTF-8. Quote, backslash
-// and control characters are escaped; a surrogate without its partner is
-// written as its \uXXXX escape, so the string holds exactly the 16-bit units
-// of `text` (JSON allows this; a reader that wants UTF-16 gets them back).
-// Throws what Output throws.
-void WriteJsonString(Output& out, std::u16string_view text);
+// The UTF-16 units that the UTF-8 sequence led by `byte` decodes to (2 from a
+// four-byte lead, 1 from any other lead or ASCII byte), and 0 for a
+// continuation byte; counted on bytes, so that input need not be decoded to
+// be counted. Never throws.
+constexpr std::size_t Utf16Units(unsigned char byte)
+{
+    return byte >= 0xF0 ? 2 : (byte < 0x80 || byte >= 0xC0) ? 1 : 0;
+}
 
 }  // namespace Command

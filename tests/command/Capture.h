@@ -1,6 +1,6 @@
 #pragma once
 
-// An Output whose bytes land in a temporary file, for reading back.
+// A report Output whose bytes land in a temporary file, for reading back.
 
 #include <Output.h>
 
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
 
 public:
-    Command::Output out;
+    Report::Output out;
 };
 
 }  // namespace Testing

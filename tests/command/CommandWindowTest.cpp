@@ -34,7 +34,7 @@ void CompareShown(const Shown& command, const Shown& window)
     QCOMPARE(command.rkeys, window.rkeys);
 }
 
-// Text output cannot carry half a character; it shows U+FFFD instead.
+// UTF-8 cannot carry half a character; text and JSON show U+FFFD instead.
 QString WithWholeCharacters(const QString& text)
 {
     QString whole;
@@ -164,9 +164,10 @@ void CommandWindowTest::sameAsTheWindow_data()
 {
     QTest::addColumn<QByteArray>("input");  // the data file's bytes, UTF-8
     QTest::addColumn<QString>("keyLength");
+    QTest::addColumn<QByteArray>("warnings");  // on standard error
 
-    const auto row = [](const char* name, const char* input, const char* keyLength) {
-        QTest::newRow(name) << QByteArray(input) << QString::fromUtf8(keyLength);
+    const auto row = [](const char* name, const char* input, const char* keyLength, const char* warnings = "") {
+        QTest::newRow(name) << QByteArray(input) << QString::fromUtf8(keyLength) << QByteArray(warnings);
     };
     row("starting texts", "Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__", "6");
     row("equal lengths decide", "ab ab ba ba ba", "2");
@@ -180,11 +181,16 @@ void CommandWindowTest::sameAsTheWindow_data()
     row("typed end marker", "ab!", "1");
     row("partial code left out", "Bold__Bold_", "6");
     row("case counts", "ABab", "1");
-    row("spaces only", "      ", "6");
-    row("empty", "", "6");
+    row("spaces only", "      ", "6", "quorrel: warning: standard input holds no data, so the lists stay empty\n");
+    row("empty", "", "6", "quorrel: warning: standard input holds no data, so the lists stay empty\n");
     row("line breaks and tabs", "ab ab\r\nba\tba\rba\n", "2");
     row("key length read as typed", "ab ab ba ba ba", " 2abc");
-    row("key length of a half", "ab ab ba ba ba", "0.5");
+    row("key length of a half", "ab ab ba ba ba", "0.5",
+        "quorrel: warning: the key length '0.5' is 0.5 or less, so it cuts no code and the lists stay empty\n");
+    row("key length of zero", "ab ab ba ba ba", "0",
+        "quorrel: warning: the key length '0' is 0.5 or less, so it cuts no code and the lists stay empty\n");
+    row("negative key length", "ab ab ba ba ba", "-3",
+        "quorrel: warning: the key length '-3' is 0.5 or less, so it cuts no code and the lists stay empty\n");
     row("accents and signs", "\xC3\xA9\xE2\x82\xAC \xC3\xA9\xE2\x82\xAC x\xC3\xA9", "2");
     row("cut between the halves of a character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "1");
     row("quotes, backslashes and controls", "\"\\\x01\"\\\x01", "3");
@@ -194,11 +200,12 @@ void CommandWindowTest::sameAsTheWindow()
 {
     QFETCH(QByteArray, input);
     QFETCH(QString, keyLength);
+    QFETCH(QByteArray, warnings);
     const Shown window = WindowRun(QString::fromUtf8(input), keyLength);
 
     const QStringList arguments{QStringLiteral("-k"), keyLength, QStringLiteral("--patterns")};
     const Testing::Finished text = Testing::RunQuorrel(arguments, input);
-    QCOMPARE(text.err, QByteArray());
+    QCOMPARE(text.err, warnings);
     QCOMPARE(text.status, 0);
     QString problem;
     const Shown fromText = ReadText(text.out, problem);
@@ -206,11 +213,12 @@ void CommandWindowTest::sameAsTheWindow()
     CompareShown(fromText, WithWholeCharacters(window));
 
     const Testing::Finished json = Testing::RunQuorrel(arguments + QStringList{QStringLiteral("--json")}, input);
-    QCOMPARE(json.err, QByteArray());
+    QCOMPARE(json.err, warnings);
     QCOMPARE(json.status, 0);
+    QCOMPARE(Testing::JqComplaint(json.out), QByteArray());
     const Shown fromJson = ReadJson(json.out, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    CompareShown(fromJson, window);
+    CompareShown(fromJson, WithWholeCharacters(window));
 }
 
 QTEST_MAIN(CommandWindowTest)

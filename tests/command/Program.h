@@ -49,4 +49,14 @@ inline Finished RunQuorrel(const QStringList& arguments, const QByteArray& input
     return RunProgram(QStringLiteral(QUORREL_PROGRAM), arguments, input);
 }
 
+// What jq, a strict JSON reader, says against `json`: empty when it reads
+// one whole document. jq comes with scripts/install-deps.
+inline QByteArray JqComplaint(const QByteArray& json)
+{
+    const Finished jq = RunProgram(QStringLiteral("jq"), {QStringLiteral("empty")}, json);
+    if (jq.status == 0 && jq.err.isEmpty())
+        return {};
+    return "jq exited with " + QByteArray::number(jq.status) + ": " + jq.err;
+}
+
 }  // namespace Testing

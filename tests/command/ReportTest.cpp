@@ -1,13 +1,19 @@
-// The exact bytes of both formats for one small run, and the candidate list
-// streamed until the reader goes.
+// The exact bytes of both formats for one small run, the same bytes through
+// a file, and the candidate list streamed until the reader goes.
 #include "Capture.h"
 
 #include <Command.h>
 #include <Engine.h>
+#include <PlainControls.h>
+#include <Report.h>
+#include <Sink.h>
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryFile>
+
 #include <csignal>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <unistd.h>
@@ -66,13 +72,26 @@ const Written Runs[] = {
     {"json, cut between the halves of a character", u"\U0001F600\U0001F600", u"1", Format::Json,
      Candidates::Leave,
      "{\n"
-     "  \"repeatingPatterns\": [\n    \"\\ud83d\",\n    \"\\ude00\",\n    \"\xF0\x9F\x98\x80\"\n  ],\n"
-     "  \"usefulPatterns\": [\n    \"\\ud83d\",\n    \"\\ude00\"\n  ],\n"
+     "  \"repeatingPatterns\": [\n    \"\xEF\xBF\xBD\",\n    \"\xEF\xBF\xBD\",\n    \"\xF0\x9F\x98\x80\"\n  ],\n"
+     "  \"usefulPatterns\": [\n    \"\xEF\xBF\xBD\",\n    \"\xEF\xBF\xBD\"\n  ],\n"
      "  \"exceptions\": \"****!\",\n"
      "  \"returnKeys\": \"\xF0\x9F\x98\x80\",\n"
-     "  \"keywordList\": [\n    \"\\ud83d\",\n    \"\\ude00\"\n  ]\n"
+     "  \"keywordList\": [\n    \"\xEF\xBF\xBD\",\n    \"\xEF\xBF\xBD\"\n  ]\n"
      "}\n"},
 };
+
+// What jq, a strict JSON reader, says against `json`: empty when it reads
+// one whole document.
+std::string JqComplaint(const std::string& json)
+{
+    QTemporaryFile file;
+    if (!file.open() || file.write(json.data(), static_cast<qint64>(json.size())) != static_cast<qint64>(json.size()))
+        return "cannot write a temporary file";
+    file.flush();
+    const std::string command = "jq empty < '" + file.fileName().toStdString() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return status == 0 ? std::string() : "jq failed with status " + std::to_string(status);
+}
 
 TEST(Report, ExactBytes)
 {
@@ -80,7 +99,35 @@ TEST(Report, ExactBytes)
         SCOPED_TRACE(w.name);
         Testing::Capture capture;
         Command::Run(w.data, w.keyLength, w.format, w.candidates, capture.out);
-        EXPECT_EQ(capture.Bytes(), w.bytes);
+        const std::string bytes = capture.Bytes();
+        EXPECT_EQ(bytes, w.bytes);
+        if (w.format == Format::Json) {
+            EXPECT_EQ(JqComplaint(bytes), "");
+        }
+    }
+}
+
+// The writer the window saves with: the lists and texts of a run, into a
+// file through Qt, give the command's bytes.
+TEST(Report, SameBytesIntoAFile)
+{
+    for (const Written& w : Runs) {
+        SCOPED_TRACE(w.name);
+        Command::PlainControls controls{w.data, w.keyLength};
+        Engine::Analyze(controls.controls());
+        const std::u16string excep = controls.Excep.Text(), rkeys = controls.RKeys.Text();
+        const Report::Results results{controls.Patterns, controls.RpPatterns, controls.Use, controls.KWDS, excep,
+                                      rkeys};
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        {
+            Report::DeviceSink sink(file);
+            Report::Output out(sink);
+            Report::WriteResults(results, w.format, w.candidates, out);
+            out.Flush();
+        }
+        ASSERT_TRUE(file.seek(0));
+        EXPECT_EQ(file.readAll().toStdString(), w.bytes);
     }
 }
 

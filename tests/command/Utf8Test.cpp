@@ -1,7 +1,9 @@
-// Strict UTF-8 on the way in; UTF-8 and JSON strings on the way out, with
-// surrogates that lost their partner.
+// Strict UTF-8 on the way in, checked piece by piece and counted in UTF-16
+// units; UTF-8 and JSON strings on the way out, with surrogates that lost
+// their partner.
 #include "Capture.h"
 
+#include <Encoding.h>
 #include <Utf8.h>
 
 #include <QStringDecoder>
@@ -60,7 +62,7 @@ struct Encoding {
     const char* name;
     std::u16string text;
     std::string utf8;  // as WriteUtf8 writes it
-    std::string json;  // as WriteJsonString writes it
+    std::string json;  // as WriteJsonString writes it: strict JSON, U+FFFD for half a character
 };
 
 const Encoding Encodings[] = {
@@ -73,11 +75,12 @@ const Encoding Encodings[] = {
     {"two and three bytes", u"\u00E9\u20AC", "\xC3\xA9\xE2\x82\xAC", "\"\xC3\xA9\xE2\x82\xAC\""},
     {"line separator stays", u"\u2028", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""},
     {"pair", u"\U0001F600", "\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
-    {"high half alone at the end", u"a\xD83D", "a\xEF\xBF\xBD", "\"a\\ud83d\""},
-    {"low half alone at the start", u"\xDE00z", "\xEF\xBF\xBDz", "\"\\ude00z\""},
-    {"halves in the wrong order", u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD", "\"\\ude00\\ud83d\""},
+    {"high half alone at the end", u"a\xD83D", "a\xEF\xBF\xBD", "\"a\xEF\xBF\xBD\""},
+    {"low half alone at the start", u"\xDE00z", "\xEF\xBF\xBDz", "\"\xEF\xBF\xBDz\""},
+    {"halves in the wrong order", u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
     {"two high halves, then a pair", u"\xD83D\xD83D\xDE00", "\xEF\xBF\xBD\xF0\x9F\x98\x80",
-     "\"\\ud83d\xF0\x9F\x98\x80\""},
+     "\"\xEF\xBF\xBD\xF0\x9F\x98\x80\""},
+    {"half between a quote and a control", u"\"\xD83D\x01", "\"\xEF\xBF\xBD\x01", "\"\\\"\xEF\xBF\xBD\\u0001\""},
 };
 
 TEST(Utf8, WriteUtf8)
@@ -85,7 +88,7 @@ TEST(Utf8, WriteUtf8)
     for (const Encoding& e : Encodings) {
         SCOPED_TRACE(e.name);
         Testing::Capture capture;
-        Command::WriteUtf8(capture.out, e.text);
+        Report::WriteUtf8(capture.out, e.text);
         EXPECT_EQ(capture.Bytes(), e.utf8);
     }
 }
@@ -95,7 +98,7 @@ TEST(Utf8, WriteJsonString)
     for (const Encoding& e : Encodings) {
         SCOPED_TRACE(e.name);
         Testing::Capture capture;
-        Command::WriteJsonString(capture.out, e.text);
+        Report::WriteJsonString(capture.out, e.text);
         EXPECT_EQ(capture.Bytes(), e.json);
     }
 }
@@ -106,9 +109,79 @@ TEST(Utf8, WrittenTextIsAlwaysValid)
     for (const Encoding& e : Encodings) {
         SCOPED_TRACE(e.name);
         Testing::Capture capture;
-        Command::WriteUtf8(capture.out, e.text);
-        Command::WriteJsonString(capture.out, e.text);
+        Report::WriteUtf8(capture.out, e.text);
+        Report::WriteJsonString(capture.out, e.text);
         EXPECT_EQ(Command::FirstInvalidUtf8(capture.Bytes()), std::nullopt);
+    }
+}
+
+struct Piece {
+    const char* name;
+    std::string bytes;
+    std::size_t whole;  // WholeSequences: what may be checked before more bytes come
+};
+
+const Piece Pieces[] = {
+    {"empty", "", 0},
+    {"ASCII", "ab", 2},
+    {"ends in a whole pair", "a\xC3\xA9", 3},
+    {"ends in a whole four-byte character", "\xF0\x9F\x98\x80", 4},
+    {"two-byte lead at the end", "a\xC3", 1},
+    {"three-byte lead and one more", "a\xE2\x82", 1},
+    {"four-byte lead and two more", "\xF0\x9F\x98", 0},
+    {"four continuations: not held back", "a\x80\x80\x80\x80", 5},
+    {"lone continuation after ASCII", "a\x80", 2},
+    {"invalid lead FF is held for more", "a\xFF", 1},
+};
+
+TEST(Utf8, WholeSequences)
+{
+    for (const Piece& p : Pieces) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(Command::WholeSequences(p.bytes), p.whole);
+    }
+}
+
+// Checking any two pieces in turn finds what checking the whole finds.
+TEST(Utf8, PiecesCheckedInTurnAgreeWithTheWhole)
+{
+    for (const Validation& v : Validations) {
+        for (std::size_t cut = 0; cut <= v.bytes.size(); ++cut) {
+            SCOPED_TRACE(std::string(v.name) + ", cut at " + std::to_string(cut));
+            std::string pending = v.bytes.substr(0, cut);
+            const std::size_t first = Command::WholeSequences(pending);
+            std::optional<std::size_t> bad = Command::FirstInvalidUtf8(std::string_view(pending).substr(0, first));
+            if (!bad) {
+                pending = pending.substr(first) + v.bytes.substr(cut);
+                if (const auto later = Command::FirstInvalidUtf8(pending))
+                    bad = first + *later;
+            }
+            EXPECT_EQ(bad, v.firstInvalid);
+        }
+    }
+}
+
+struct Units {
+    const char* name;
+    std::string bytes;
+    std::size_t units;  // as std::u16string
+};
+
+const Units Counts[] = {
+    {"ASCII", "abc", 3},       {"two bytes", "\xC3\xA9", 1}, {"three bytes", "\xE2\x82\xAC", 1},
+    {"four bytes", "\xF0\x9F\x98\x80", 2}, {"mixed", "a\xC3\xA9\xF0\x9F\x98\x80z", 5},
+};
+
+TEST(Utf8, Utf16UnitsCountAsQtDecodes)
+{
+    for (const Units& u : Counts) {
+        SCOPED_TRACE(u.name);
+        std::size_t units = 0;
+        for (const char c : u.bytes)
+            units += Command::Utf16Units(static_cast<unsigned char>(c));
+        EXPECT_EQ(units, u.units);
+        EXPECT_EQ(static_cast<std::size_t>(QString::fromUtf8(u.bytes.data(), static_cast<qsizetype>(u.bytes.size())).size()),
+                  u.units);
     }
 }
 

@@ -1,13 +1,16 @@
 #include "Output.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
 
-namespace Command {
+namespace Report {
 
-Output::Output(int fd, std::size_t capacity) : fd_(fd), capacity_(capacity == 0 ? 1 : capacity)
+Output::Output(Sink& sink, std::size_t capacity) : sink_(sink), capacity_(capacity == 0 ? 1 : capacity)
+{
+    buffer_.reserve(capacity_);
+}
+
+Output::Output(int fd, std::size_t capacity)
+    : owned_(std::make_unique<DescriptorSink>(fd)), sink_(*owned_), capacity_(capacity == 0 ? 1 : capacity)
 {
     buffer_.reserve(capacity_);
 }
@@ -51,20 +54,22 @@ void Output::Flush()
 
 void Output::Drain()
 {
-    std::size_t done = 0;
-    while (done < buffer_.size() && !readerGone_) {
-        const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (written >= 0) {
-            done += static_cast<std::size_t>(written);
-        } else if (errno == EPIPE) {
-            readerGone_ = true;
-        } else if (errno != EINTR) {
-            const int error = errno;
-            buffer_.clear();
-            throw WriteFailed(std::strerror(error));
+    std::string_view rest = buffer_;
+    try {
+        while (!rest.empty() && !readerGone_) {
+            const std::optional<std::size_t> taken = sink_.Take(rest);
+            if (!taken)
+                readerGone_ = true;
+            else if (*taken == 0)
+                throw WriteFailed("the output took no bytes");
+            else
+                rest.remove_prefix(std::min(*taken, rest.size()));
         }
+    } catch (...) {
+        buffer_.clear();
+        throw;
     }
     buffer_.clear();
 }
 
-}  // namespace Command
+}  // namespace Report

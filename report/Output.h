@@ -1,27 +1,27 @@
 #pragma once
 
+#include "Sink.h"
+
 #include <cstddef>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <string_view>
 
-namespace Command {
+namespace Report {
 
-// Thrown when the results cannot be written for a reason other than a reader
-// that went away (a full disk, an I/O error). what() is the system's reason.
-class WriteFailed : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Bytes to a file descriptor through a buffer, so that millions of short
-// entries cost a few large writes. When the reader has gone (EPIPE: the pipe
-// was closed, as `| head` does), the rest is dropped without a word: whoever
-// read the output took what they wanted. SIGPIPE must be ignored for that
-// (Command::Main does it). The descriptor is not owned.
+// Bytes to a Sink through a buffer, so that millions of short entries cost a
+// few large writes. When the reader has gone (the sink says so: a closed
+// pipe, as `| head` leaves), the rest is dropped without a word: whoever read
+// the output took what they wanted. A sink that takes no byte at all is a
+// failure, not a reason to try forever.
 class Output {
 public:
-    explicit Output(int fd, std::size_t capacity = std::size_t{1} << 16);
+    static constexpr std::size_t DefaultCapacity = std::size_t{1} << 16;
+
+    // Writes to `sink`, which must outlive the Output.
+    explicit Output(Sink& sink, std::size_t capacity = DefaultCapacity);
+    // Writes to the file descriptor `fd` (a DescriptorSink), not owned.
+    explicit Output(int fd, std::size_t capacity = DefaultCapacity);
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
     // Flushes what is left; a failure there is lost, so call Flush() first
@@ -47,10 +47,11 @@ public:
 private:
     void Drain();
 
-    int fd_;
+    std::unique_ptr<Sink> owned_;  // the descriptor's sink, when given one
+    Sink& sink_;
     std::size_t capacity_;
     std::string buffer_;
     bool readerGone_ = false;
 };
 
-}  // namespace Command
+}  // namespace Report

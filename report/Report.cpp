@@ -1,19 +1,18 @@
 #include "Report.h"
 
-#include "Utf8.h"
+#include "Encoding.h"
 
 #include <span>
-#include <string_view>
 #include <variant>
 
-namespace Command {
+namespace Report {
 
 namespace {
 
 struct Section {
     const char* caption;  // as the window shows it
     const char* key;      // in JSON
-    std::variant<const Engine::ResultList*, const PlainTextBox*> content;
+    std::variant<const Engine::ResultList*, std::u16string_view> content;
 };
 
 void WriteTextSection(const Section& section, Output& out)
@@ -26,7 +25,7 @@ void WriteTextSection(const Section& section, Output& out)
             out.Put('\n');
         }
     } else {
-        WriteUtf8(out, std::get<const PlainTextBox*>(section.content)->Text());
+        WriteUtf8(out, std::get<std::u16string_view>(section.content));
         out.Put('\n');
     }
 }
@@ -50,21 +49,21 @@ void WriteJsonSection(const Section& section, Output& out)
         }
         out.Write("  ]");
     } else {
-        WriteJsonString(out, std::get<const PlainTextBox*>(section.content)->Text());
+        WriteJsonString(out, std::get<std::u16string_view>(section.content));
     }
 }
 
 }  // namespace
 
-void WriteResults(const PlainControls& controls, Format format, Candidates candidates, Output& out)
+void WriteResults(const Results& results, Format format, Candidates candidates, Output& out)
 {
     const Section all[] = {
-        {"Patterns:", "patterns", &controls.Patterns},
-        {"Repeating patterns:", "repeatingPatterns", &controls.RpPatterns},
-        {"Usefull patterns:", "usefulPatterns", &controls.Use},
-        {"Exceptions:", "exceptions", &controls.Excep},
-        {"Return keys:", "returnKeys", &controls.RKeys},
-        {"Correct keyword list -->", "keywordList", &controls.KWDS},
+        {"Patterns:", "patterns", &results.Patterns},
+        {"Repeating patterns:", "repeatingPatterns", &results.RpPatterns},
+        {"Usefull patterns:", "usefulPatterns", &results.Use},
+        {"Exceptions:", "exceptions", results.Excep},
+        {"Return keys:", "returnKeys", results.RKeys},
+        {"Correct keyword list -->", "keywordList", &results.KWDS},
     };
     const std::span<const Section> sections =
         candidates == Candidates::Write ? std::span<const Section>(all) : std::span<const Section>(all).subspan(1);
@@ -84,4 +83,4 @@ void WriteResults(const PlainControls& controls, Format format, Candidates candi
     }
 }
 
-}  // namespace Command
+}  // namespace Report
