@@ -4,6 +4,8 @@
 
 #include "Program.h"
 
+#include <Examples.h>
+
 #include <Engine.h>
 #include <Look.h>
 #include <ViewReading.h>
@@ -14,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -166,34 +169,41 @@ void CommandWindowTest::sameAsTheWindow_data()
     QTest::addColumn<QString>("keyLength");
     QTest::addColumn<QByteArray>("warnings");  // on standard error
 
-    const auto row = [](const char* name, const char* input, const char* keyLength, const char* warnings = "") {
-        QTest::newRow(name) << QByteArray(input) << QString::fromUtf8(keyLength) << QByteArray(warnings);
+    const auto row = [](const char* name, const QByteArray& input, const QString& keyLength,
+                        const QByteArray& warnings = {}) { QTest::newRow(name) << input << keyLength << warnings; };
+    const QByteArray noData = "quorrel: warning: standard input holds no data, so the lists stay empty\n";
+    const auto cutsNoCode = [](const QString& keyLength) {
+        return "quorrel: warning: the key length '" + keyLength.toUtf8() +
+               "' is 0.5 or less, so it cuts no code and the lists stay empty\n";
     };
-    row("starting texts", "Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__", "6");
-    row("equal lengths decide", "ab ab ba ba ba", "2");
-    row("mask covers the end marker", "b!b!b", "2");
-    row("across a code boundary", "xa bx ab ab", "2");
-    row("first positions across boundaries", "aa bc ab ab bc", "2");
-    row("no repeating pattern", "Bold__ Link__", "6");
-    row("one letter codes", "aaa", "1");
-    row("a code twice", "abab", "2");
-    row("typed end marker then a space", "ab! ", "1");
-    row("typed end marker", "ab!", "1");
-    row("partial code left out", "Bold__Bold_", "6");
-    row("case counts", "ABab", "1");
-    row("spaces only", "      ", "6", "quorrel: warning: standard input holds no data, so the lists stay empty\n");
-    row("empty", "", "6", "quorrel: warning: standard input holds no data, so the lists stay empty\n");
-    row("line breaks and tabs", "ab ab\r\nba\tba\rba\n", "2");
-    row("key length read as typed", "ab ab ba ba ba", " 2abc");
-    row("key length of a half", "ab ab ba ba ba", "0.5",
-        "quorrel: warning: the key length '0.5' is 0.5 or less, so it cuts no code and the lists stay empty\n");
-    row("key length of zero", "ab ab ba ba ba", "0",
-        "quorrel: warning: the key length '0' is 0.5 or less, so it cuts no code and the lists stay empty\n");
-    row("negative key length", "ab ab ba ba ba", "-3",
-        "quorrel: warning: the key length '-3' is 0.5 or less, so it cuts no code and the lists stay empty\n");
-    row("accents and signs", "\xC3\xA9\xE2\x82\xAC \xC3\xA9\xE2\x82\xAC x\xC3\xA9", "2");
-    row("cut between the halves of a character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "1");
-    row("quotes, backslashes and controls", "\"\\\x01\"\\\x01", "3");
+
+    // The example runs every suite shares, as a data file and a -k. Left out:
+    // key texts with no number, which the command refuses, and data holding
+    // halves of characters, which no UTF-8 file can.
+    const QSet<QString> refusedKeys = {QStringLiteral("key-empty"), QStringLiteral("key-abc")};
+    const QSet<QString> noDataNames = {QStringLiteral("empty-data"), QStringLiteral("spaces-only")};
+    const QSet<QString> cutsNoCodeNames = {QStringLiteral("key-0.5"), QStringLiteral("key-0"),
+                                          QStringLiteral("key-negative"), QStringLiteral("key-negative-half")};
+    for (const Testing::ExampleInput& example : Testing::AllExampleInputs()) {
+        const QString name = QString::fromLatin1(example.name);
+        const QString data = ToQString(example.data);
+        const QString keyLength = ToQString(example.key);
+        if (refusedKeys.contains(name) || QString::fromUtf8(data.toUtf8()) != data)
+            continue;
+        const QByteArray warnings =
+            noDataNames.contains(name) ? noData : cutsNoCodeNames.contains(name) ? cutsNoCode(keyLength) : QByteArray();
+        row(example.name, data.toUtf8(), keyLength, warnings);
+    }
+    // What only the command and the window share: a file's line breaks, and
+    // characters beyond one byte.
+    row("line breaks and tabs", "ab ab\r\nba\tba\rba\n", QStringLiteral("2"));
+    row("key length read as typed", "ab ab ba ba ba", QStringLiteral(" 2abc"));
+    row("key length of a half", "ab ab ba ba ba", QStringLiteral("0.5"), cutsNoCode(QStringLiteral("0.5")));
+    row("key length of zero", "ab ab ba ba ba", QStringLiteral("0"), cutsNoCode(QStringLiteral("0")));
+    row("negative key length", "ab ab ba ba ba", QStringLiteral("-3"), cutsNoCode(QStringLiteral("-3")));
+    row("accents and signs", "\xC3\xA9\xE2\x82\xAC \xC3\xA9\xE2\x82\xAC x\xC3\xA9", QStringLiteral("2"));
+    row("cut between the halves of a character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", QStringLiteral("1"));
+    row("quotes, backslashes and controls", "\"\\\x01\"\\\x01", QStringLiteral("3"));
 }
 
 void CommandWindowTest::sameAsTheWindow()
