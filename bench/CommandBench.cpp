@@ -40,7 +40,7 @@ void BM_Engine_Random(benchmark::State& state)
     const std::u16string data = Bench::RandomCodes(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         // Fresh controls, as the command has for its one run.
-        Command::PlainControls controls{data, std::u16string(Bench::StartingKeyLength)};
+        Engine::PlainControls controls{data, std::u16string(Bench::StartingKeyLength)};
         Engine::Analyze(controls.controls());
         benchmark::DoNotOptimize(controls.KWDS.ListCount());
     }

@@ -3,7 +3,7 @@
 #include "Arguments.h"
 #include "Input.h"
 #include "Messages.h"
-#include "PlainControls.h"
+#include <PlainControls.h>
 
 #include <Engine.h>
 
@@ -58,7 +58,7 @@ void WarnOfEmptyResults(const Invocation& invocation, std::u16string_view data)
 void Run(std::u16string_view data, std::u16string_view keyLength, Format format, Candidates candidates,
          Output& out)
 {
-    PlainControls controls{std::u16string(data), std::u16string(keyLength)};
+    Engine::PlainControls controls{std::u16string(data), std::u16string(keyLength)};
     Engine::Analyze(controls.controls());
     const std::u16string excep = controls.Excep.Text();
     const std::u16string rkeys = controls.RKeys.Text();

@@ -113,7 +113,7 @@ TEST(Report, SameBytesIntoAFile)
 {
     for (const Written& w : Runs) {
         SCOPED_TRACE(w.name);
-        Command::PlainControls controls{w.data, w.keyLength};
+        Engine::PlainControls controls{w.data, w.keyLength};
         Engine::Analyze(controls.controls());
         const std::u16string excep = controls.Excep.Text(), rkeys = controls.RKeys.Text();
         const Report::Results results{controls.Patterns, controls.RpPatterns, controls.Use, controls.KWDS, excep,

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <Controls.h>
-#include <ResultList.h>
+#include "Controls.h"
+#include "ResultList.h"
 
 #include <string>
 #include <string_view>
+#include <utility>
 
-namespace Command {
+namespace Engine {
 
 // A text box with nothing on screen: it keeps its text, and a repaint has
 // nothing to do.
-class PlainTextBox : public Engine::TextBox {
+class PlainTextBox : public TextBox {
 public:
     PlainTextBox() = default;
     explicit PlainTextBox(std::u16string text) : text_(std::move(text)) {}
@@ -25,18 +26,19 @@ private:
 
 // The eight controls of one run without a window: the two input texts as
 // given, the four lists and the two output texts as the run leaves them.
-// Nothing observes the lists, so a run costs what the engine alone costs.
+// Nothing observes the lists, so a run costs what the engine alone costs. The
+// command runs on them, and so do tests and benchmarks that need no view.
 struct PlainControls {
     PlainControls(std::u16string data, std::u16string keyLength)
         : Data(std::move(data)), KWL(std::move(keyLength)) {}
     PlainControls(const PlainControls&) = delete;
     PlainControls& operator=(const PlainControls&) = delete;
 
-    Engine::Controls controls() { return {Data, KWL, Patterns, RpPatterns, Use, KWDS, Excep, RKeys}; }
+    Controls controls() { return {Data, KWL, Patterns, RpPatterns, Use, KWDS, Excep, RKeys}; }
 
     PlainTextBox Data, KWL;
-    Engine::ResultList Patterns, RpPatterns, Use, KWDS;
+    ResultList Patterns, RpPatterns, Use, KWDS;
     PlainTextBox Excep, RKeys;
 };
 
-}  // namespace Command
+}  // namespace Engine
