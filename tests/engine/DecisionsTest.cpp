@@ -194,12 +194,17 @@ TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
         ADD_FAILURE() << "the run should have stopped";
     } catch (const Engine::TooMuchToKeep& error) {
         EXPECT_EQ(error.repeats, 9'000u * 9'001u / 2);
-        EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes, error.repeats));
+        Engine::RunSize size;
+        size.typed = 18'000;
+        size.characters = 18'001;  // with the end mark
+        size.codes = 18'000;
+        size.repeats = error.repeats;
+        EXPECT_EQ(error.bytes, Engine::PeakBytes(size));
         EXPECT_EQ(error.bound, Engine::MaxKeptBytes);
         EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
         const std::string reason = error.what();
         for (const char* part :
-             {"not analysed", "18,000 codes (18,001 characters) give 40,504,500 repeating patterns", "keeps at most"})
+             {"not analysed", "18,000 codes (18,000 characters) give 40,504,500 repeating patterns", "keeps at most"})
             EXPECT_NE(reason.find(part), std::string::npos) << reason;
     }
     EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
@@ -210,17 +215,18 @@ TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
     struct Case {
         const char* name;
         std::u16string data, key;
-        std::uint64_t characters;  // as analysed: without spaces, with the end mark
+        std::uint64_t characters;  // as the user gave them: without spaces, no end mark
     };
     // Long codes: few candidates, many characters.
-    const std::u16string justOver(Engine::MaxCharacters, u'a');
+    const std::u16string justOver(Engine::MaxCharacters + 1, u'a');
     const Case cases[] = {
         {"one character over", justOver, u"1000", Engine::MaxCharacters + 1},
-        {"over once the end is marked, spaces not counted", justOver + u"    ", u"1000", Engine::MaxCharacters + 1},
+        {"one over, spaces not counted", justOver + u"    ", u"1000", Engine::MaxCharacters + 1},
+        {"one over with a typed end mark", justOver.substr(1) + u"!", u"1000", Engine::MaxCharacters + 1},
         // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
-        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", 50'000'001},
+        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", 50'000'000},
         // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
-        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", 40'000'001},
+        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", 40'000'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +247,6 @@ TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
     }
     // At the bound itself the data is analysed.
     RecordingControls run(Logging::Off);
-    run.Run(std::u16string(Engine::MaxCharacters - 1, u'a'), u"1000");
-    EXPECT_EQ(run.Patterns.ListCount(), 3'999u * 4'000u / 2);
+    run.Run(std::u16string(Engine::MaxCharacters, u'a'), u"1000");
+    EXPECT_EQ(run.Patterns.ListCount(), 4'000u * 4'001u / 2);
 }
