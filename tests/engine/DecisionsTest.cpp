@@ -1,6 +1,7 @@
 // What a run does where the step-by-step procedure would hang, fail or run
 // out of room: key lengths of 0.5 or less, key lengths that are not whole,
 // patterns of asterisks, lists beyond 32,767 entries, data beyond the limit.
+#include "BoundCases.h"
 #include "RecordingControls.h"
 #include "Reference.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -249,4 +251,87 @@ TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
     RecordingControls run(Logging::Off);
     run.Run(std::u16string(Engine::MaxCharacters, u'a'), u"1000");
     EXPECT_EQ(run.Patterns.ListCount(), 4'000u * 4'001u / 2);
+}
+
+namespace {
+
+// The refusal that passing each bound gives, and a word of its message.
+struct Refusal {
+    const std::type_info& type;
+    const char* names;
+};
+
+Refusal RefusalOf(Bound bound)
+{
+    switch (bound) {
+    case Bound::Candidates:
+        return {typeid(Engine::TooLarge), "candidate patterns"};
+    case Bound::Characters:
+        return {typeid(Engine::TooLong), "characters without its spaces"};
+    case Bound::Repeats:
+        return {typeid(Engine::TooMuchToKeep), "repeating patterns"};
+    case Bound::Written:
+        break;
+    }
+    return {typeid(Engine::TooMuchToWrite), "return keys"};
+}
+
+}  // namespace
+
+// The largest data of each bound is answered in full, with the sizes the
+// budget counted it by; one code, character or repeat more is refused before
+// any control changes, naming what would be too large.
+TEST(Decisions, EachBoundAnswersItsLargestDataAndRefusesOneMore)
+{
+    for (const BoundCase& c : JustInside()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(Engine::PeakBytes(c.size), Engine::MaxKeptBytes);
+        RecordingControls run(Logging::Off);
+        run.Run(c.data, c.keyLength);
+        EXPECT_EQ(run.Patterns.ListCount(), c.candidates);
+        EXPECT_EQ(run.RpPatterns.ListCount(), c.size.repeats);
+        EXPECT_EQ(run.Use.ListCount(), c.size.useful);
+        EXPECT_EQ(run.RKeys.text.size(), c.size.returnKeys);
+        EXPECT_EQ(run.KWDS.ListCount(), c.size.keywords);
+        EXPECT_EQ(run.Excep.text.size(), c.size.characters);
+    }
+    for (const BoundCase& c : JustBeyond()) {
+        SCOPED_TRACE(c.name);
+        const Refusal refusal = RefusalOf(c.bound);
+        RecordingControls run;
+        run.Data.text = c.data;
+        run.KWL.text = c.keyLength;
+        try {
+            Engine::Analyze(run.controls());
+            ADD_FAILURE() << "the run should have stopped";
+        } catch (const Engine::TooLarge& error) {
+            EXPECT_EQ(typeid(error), refusal.type) << error.what();
+            EXPECT_NE(std::string(error.what()).find(refusal.names), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
+    }
+}
+
+// 10,000 stars at key length 1 would join 9,999 useful patterns into return
+// keys of 49,995,000 characters: refused by what it would write, not by the
+// candidates or repeats, which fit.
+TEST(Decisions, TenThousandStarsAreRefusedByTheirReturnKeys)
+{
+    RecordingControls run;
+    run.Data.text = std::u16string(10'000, u'*');
+    run.KWL.text = std::u16string(u"1");
+    try {
+        Engine::Analyze(run.controls());
+        ADD_FAILURE() << "the run should have stopped";
+    } catch (const Engine::TooMuchToWrite& error) {
+        EXPECT_EQ(error.useful, 9'999u);
+        EXPECT_EQ(error.returnKeys, 49'995'000u);
+        EXPECT_EQ(error.characters, 10'000u);
+        EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
+        const std::string reason = error.what();
+        for (const char* part : {"10,000 codes (10,000 characters) give 9,999 useful patterns",
+                                 "return keys would hold 49,995,000 characters", "keeps at most 400 MB"})
+            EXPECT_NE(reason.find(part), std::string::npos) << reason;
+    }
+    EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
 }
