@@ -138,9 +138,9 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
             out.useful[k] = true;
             ++out.usefulCount;
             returnKeys += pattern.length;
+            budget.CountWritten(out.usefulCount, returnKeys);
         }
     }
-    budget.CountWritten(out.usefulCount, returnKeys);
 
     auto join = std::make_shared<std::u16string>();
     join->reserve(static_cast<std::size_t>(returnKeys));

@@ -125,8 +125,8 @@ TooMuchToWrite::TooMuchToWrite(std::uint64_t characters, std::uint64_t codes, st
                                std::uint64_t useful, std::uint64_t returnKeys, std::uint64_t bytes,
                                std::uint64_t bound)
     : TooLarge(codes, candidates, bound,
-               Opening(codes, characters) + " give " + Grouped(useful) +
-                   " useful patterns, whose return keys would hold " + Grouped(returnKeys) +
+               Opening(codes, characters) + " give at least " + Grouped(useful) +
+                   " useful patterns, whose return keys would hold at least " + Grouped(returnKeys) +
                    " characters and their keyword list as many entries" + Closing(bytes, bound)),
       characters(characters), useful(useful), returnKeys(returnKeys), bytes(bytes)
 {
@@ -134,28 +134,30 @@ TooMuchToWrite::TooMuchToWrite(std::uint64_t characters, std::uint64_t codes, st
 
 std::uint64_t PeakBytes(const RunSize& size)
 {
-    // Each term is what one unit costs at the run's peak, from the structures
-    // that hold it (bytes):
+    // Each term is what one unit costs at most while it is held, in bytes,
+    // summed over the run's phases although they do not all overlap (the
+    // measured peaks stay below; bench/README.md gives both):
     // - typed character: the run's copy of the data text, 2.
     // - character: the prepared copy 2; the suffix index 12 with 14 more while
     //   it is built; masking's work string 2, star counts 8 and occurrences
     //   found 8; the exceptions 2 in the engine and 2 in their box.
-    // - code: the grid's start and count 8 and real lengths 8; the repeat
-    //   search's code ids and their map 60, its suffix index of the ids 26,
-    //   order 8, range minima 4 per level (64) and search trees 16; the
-    //   pattern facts' order 4 and code index 26.
-    // - repeating pattern: its stretch 8 and length 8 while it is ordered,
-    //   the ordering's work 28 and result 4, then its entry in RpPatterns 12
-    //   and the reordered copy 12.
+    // - code: the grid's start, count and real length 16; the repeat search's
+    //   code ids and their map 60, its suffix index of the ids 26, order 8,
+    //   range minima 4 per level (64) and search trees 16; the pattern facts'
+    //   order 4 and code index 26.
+    // - repeating pattern: while it is ordered, its stretch 8, length 8 and
+    //   the ordering's work 28; then its entry in RpPatterns 12, the reordered
+    //   copy 12 and the ordering 4 (the stretch and work are gone by then).
     // - useful pattern: its mark and entry in Use 12 (reserved exactly).
     // - return key character: the run's join 2, the box's copy 2, and 2 for
     //   the conversion a window box makes.
-    // - keyword: its entry 12, the reordered copy 12, its first position 8,
-    //   the ordering's work 36 and result 4, and the lookup of distinct
-    //   pieces 64 when every piece differs.
+    // - keyword: its first position 8 with either the lookup of distinct
+    //   pieces (56 when every piece differs) or the ordering's work (64 when
+    //   every key differs); then its entry 12, the reordered copy 12 and the
+    //   ordering 4.
     const std::uint64_t terms[][2] = {
-        {size.typed, 2},   {size.characters, 40}, {size.codes, 250},     {size.repeats, 80},
-        {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 136},
+        {size.typed, 2},   {size.characters, 40}, {size.codes, 250},    {size.repeats, 48},
+        {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 100},
     };
     // The program itself and the small structures of a run.
     std::uint64_t total = 1'000'000;

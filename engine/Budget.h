@@ -72,9 +72,10 @@ public:
 // Thrown by Analyze, before it changes any control, when the repeating
 // patterns fit but what masking makes of them would not: the useful patterns,
 // their join (the return keys, `returnKeys` characters) and the keyword list
-// cut from it would make the run need more than MaxKeptBytes. `bound` is
-// then MaxKeptBytes and `bytes` the estimate. what() reads like TooLarge's
-// and names the return keys.
+// cut from it would make the run need more than MaxKeptBytes. Masking stops
+// as soon as that is certain, so `useful` and `returnKeys` count what it had
+// found by then ("at least"). `bound` is then MaxKeptBytes and `bytes` the
+// estimate. what() reads like TooLarge's and names the return keys.
 class TooMuchToWrite : public TooLarge {
 public:
     TooMuchToWrite(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates, std::uint64_t useful,
@@ -123,9 +124,11 @@ public:
     void CountCandidates(std::uint64_t codes, std::uint64_t candidates);
     // Throws TooMuchToKeep when the run's peak would pass MaxKeptBytes.
     void CountRepeats(std::uint64_t repeats);
-    // What masking made useful, before the return keys and keywords are
-    // built: the keyword pieces follow from the return keys' length and the
-    // key length. Throws TooMuchToWrite when the peak would pass MaxKeptBytes.
+    // What masking has made useful so far, before the return keys and
+    // keywords are built: the keyword pieces follow from the return keys'
+    // length and the key length. Throws TooMuchToWrite when the peak would
+    // pass MaxKeptBytes. Called after each useful pattern, it refuses as
+    // soon as the run would pass the bound.
     void CountWritten(std::uint64_t useful, std::uint64_t returnKeys);
 
     const RunSize& Size() const { return size_; }

@@ -314,7 +314,8 @@ TEST(Decisions, EachBoundAnswersItsLargestDataAndRefusesOneMore)
 
 // 10,000 stars at key length 1 would join 9,999 useful patterns into return
 // keys of 49,995,000 characters: refused by what it would write, not by the
-// candidates or repeats, which fit.
+// candidates or repeats, which fit, and as soon as masking has found that
+// much (the shortest first, lengths 1, 2, 3, ...).
 TEST(Decisions, TenThousandStarsAreRefusedByTheirReturnKeys)
 {
     RecordingControls run;
@@ -324,13 +325,18 @@ TEST(Decisions, TenThousandStarsAreRefusedByTheirReturnKeys)
         Engine::Analyze(run.controls());
         ADD_FAILURE() << "the run should have stopped";
     } catch (const Engine::TooMuchToWrite& error) {
-        EXPECT_EQ(error.useful, 9'999u);
-        EXPECT_EQ(error.returnKeys, 49'995'000u);
+        EXPECT_LT(error.useful, 9'999u);
+        EXPECT_EQ(error.returnKeys, error.useful * (error.useful + 1) / 2);
         EXPECT_EQ(error.characters, 10'000u);
         EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
+        // One useful pattern fewer fits.
+        Engine::RunSize fewer{10'000, 10'001, 10'000, 9'999, error.useful - 1, error.returnKeys - error.useful,
+                              error.returnKeys - error.useful};
+        EXPECT_LE(Engine::PeakBytes(fewer), Engine::MaxKeptBytes);
         const std::string reason = error.what();
-        for (const char* part : {"10,000 codes (10,000 characters) give 9,999 useful patterns",
-                                 "return keys would hold 49,995,000 characters", "keeps at most 400 MB"})
+        for (const std::string& part :
+             {"10,000 codes (10,000 characters) give at least " + std::to_string(error.useful / 1000) + ",",
+              std::string("return keys would hold at least "), std::string("keeps at most 400 MB")})
             EXPECT_NE(reason.find(part), std::string::npos) << reason;
     }
     EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
