@@ -13,14 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -258,8 +260,11 @@ void BM_Analyze_AtBound(benchmark::State& state)
         Engine::Analyze(run->controls());
         state.PauseTiming();
         grown = std::max(grown, ReadResident().peak - before);
-        size = {c.data.size(), run->Excep.text.size(), c.size.codes,         run->RpPatterns.ListCount(),
-                run->Use.ListCount(), run->RKeys.text.size(), run->KWDS.ListCount()};
+        std::unordered_set<std::u16string_view> pieces;
+        for (std::size_t k = 0; k < run->KWDS.ListCount(); ++k)
+            pieces.insert(run->KWDS.List(k));
+        size = {c.data.size(),        run->Excep.text.size(),  c.size.codes,          run->RpPatterns.ListCount(),
+                run->Use.ListCount(), run->RKeys.text.size(), run->KWDS.ListCount(), pieces.size()};
         run.reset();
         state.ResumeTiming();
     }

@@ -85,16 +85,18 @@ Ordering OrderByLength(const std::vector<Stretch>& stretches)
 }
 
 // The order of the keyword pieces by their first position in the prepared
-// data; equal pieces are looked up once.
-Ordering OrderKeywords(std::u16string_view returnKeys, double K, Masking& masking)
+// data; equal pieces are looked up once, and counted as they are found.
+Ordering OrderKeywords(std::u16string_view returnKeys, double K, Masking& masking, Budget& budget)
 {
     std::vector<std::uint64_t> firsts;
     std::unordered_map<std::u16string_view, std::uint64_t> firstOf;
     ForEachPiece(returnKeys.size(), K, [&](std::size_t begin, std::size_t take) {
         const std::u16string_view piece = returnKeys.substr(begin, take);
         auto [at, added] = firstOf.try_emplace(piece, 0);
-        if (added)
+        if (added) {
+            budget.CountPieces(firstOf.size());
             at->second = masking.FirstPosition(piece);
+        }
         firsts.push_back(at->second);
     });
     firstOf = {};
@@ -151,7 +153,7 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
         }
     stretches = {};
     out.returnKeys = join;
-    out.byFirstPosition = OrderKeywords(*join, K, masking);
+    out.byFirstPosition = OrderKeywords(*join, K, masking, budget);
     out.exceptions = masking.Work();
     return out;
 }

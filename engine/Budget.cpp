@@ -151,13 +151,13 @@ std::uint64_t PeakBytes(const RunSize& size)
     // - useful pattern: its mark and entry in Use 12 (reserved exactly).
     // - return key character: the run's join 2, the box's copy 2, and 2 for
     //   the conversion a window box makes.
-    // - keyword: its first position 8 with either the lookup of distinct
-    //   pieces (56 when every piece differs) or the ordering's work (64 when
-    //   every key differs); then its entry 12, the reordered copy 12 and the
-    //   ordering 4.
+    // - keyword: its first position 8 and the ordering's work 28; then its
+    //   entry 12, the reordered copy 12 and the ordering 4.
+    // - distinct keyword piece: its place in the lookup of first positions 56
+    //   and its key's run in the ordering 32.
     const std::uint64_t terms[][2] = {
         {size.typed, 2},   {size.characters, 40}, {size.codes, 250},    {size.repeats, 48},
-        {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 100},
+        {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 64},  {size.pieces, 88},
     };
     // The program itself and the small structures of a run.
     std::uint64_t total = 1'000'000;
@@ -212,6 +212,14 @@ void Budget::CountWritten(std::uint64_t useful, std::uint64_t returnKeys)
     size_.keywords = KeywordPieces(returnKeys, keyLength_);
     if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
         throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, useful, returnKeys, bytes, MaxKeptBytes);
+}
+
+void Budget::CountPieces(std::uint64_t pieces)
+{
+    size_.pieces = pieces;
+    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+        throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, size_.useful, size_.returnKeys, bytes,
+                             MaxKeptBytes);
 }
 
 }  // namespace Engine

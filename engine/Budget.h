@@ -95,6 +95,7 @@ struct RunSize {
     std::uint64_t useful = 0;      // entries of Use
     std::uint64_t returnKeys = 0;  // characters of the return keys
     std::uint64_t keywords = 0;    // entries of KWDS (at most)
+    std::uint64_t pieces = 0;      // distinct strings among them
 };
 
 // The most memory a run of `size` holds at once, in bytes: the run's copies
@@ -130,6 +131,10 @@ public:
     // pass MaxKeptBytes. Called after each useful pattern, it refuses as
     // soon as the run would pass the bound.
     void CountWritten(std::uint64_t useful, std::uint64_t returnKeys);
+    // The distinct keyword pieces found so far, each looked up once and
+    // ordered as one key. Throws TooMuchToWrite when the peak would pass
+    // MaxKeptBytes.
+    void CountPieces(std::uint64_t pieces);
 
     const RunSize& Size() const { return size_; }
     std::uint64_t Bytes() const { return PeakBytes(size_); }

@@ -12,7 +12,7 @@ BoundCase Doubled(std::uint64_t codes)
         for (std::uint64_t k = 0; k < codes; ++k)
             c.data += static_cast<char16_t>(0x100 + k);
     // Shortest first: each single code masks both its places and is the only use.
-    c.size = {2 * codes, 2 * codes + 1, 2 * codes, codes * (codes + 1) / 2, codes, codes, codes};
+    c.size = {2 * codes, 2 * codes + 1, 2 * codes, codes * (codes + 1) / 2, codes, codes, codes, codes};
     c.candidates = 2 * codes * (2 * codes + 1) / 2;
     return c;
 }
@@ -23,7 +23,7 @@ BoundCase Stars(std::uint64_t count)
 {
     BoundCase c{std::to_string(count) + " stars", Bound::Written, std::u16string(count, u'*'), u"1", {}};
     const std::uint64_t join = count * (count - 1) / 2;
-    c.size = {count, count + 1, count, count - 1, count - 1, join, join};
+    c.size = {count, count + 1, count, count - 1, count - 1, join, join, 1};
     c.candidates = count * (count + 1) / 2;
     return c;
 }
@@ -31,7 +31,7 @@ BoundCase Stars(std::uint64_t count)
 // What the budget knows after the repeat search, before masking.
 Engine::RunSize BeforeMasking(Engine::RunSize size)
 {
-    size.useful = size.returnKeys = size.keywords = 0;
+    size.useful = size.returnKeys = size.keywords = size.pieces = 0;
     return size;
 }
 
@@ -56,7 +56,7 @@ BoundCase SameCodes(std::uint64_t codes)
     BoundCase c{"candidates: " + std::to_string(codes) + " equal codes", Bound::Candidates,
                 std::u16string(codes, u'a'), u"1", {}};
     // Shortest first: the single code masks them all.
-    c.size = {codes, codes + 1, codes, codes - 1, 1, 1, 1};
+    c.size = {codes, codes + 1, codes, codes - 1, 1, 1, 1, 1};
     c.candidates = codes * (codes + 1) / 2;
     return c;
 }
@@ -66,7 +66,7 @@ BoundCase Letters(std::uint64_t letters)
     BoundCase c{"characters: " + std::to_string(letters) + " letters", Bound::Characters,
                 std::u16string(letters, u'a'), u"1000", {}};
     const std::uint64_t codes = letters / 1000;
-    c.size = {letters, letters + 1, codes, codes - 1, 1, 1000, 1};
+    c.size = {letters, letters + 1, codes, codes - 1, 1, 1000, 1, 1};
     c.candidates = codes * (codes + 1) / 2;
     return c;
 }
