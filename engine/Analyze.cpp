@@ -221,28 +221,34 @@ void Publish(const Controls& c, Outcome& out, double K)
     c.RKeys.SetText(*out.returnKeys);
 }
 
-// Gives the heap's free pages back to the system when a run ends. A run
-// frees the previous run's lists and its own work arrays; the C library
-// keeps freed blocks below its mapping threshold in its heap, so without
-// this a small run after a large one would stay hundreds of MB resident.
-class ReleaseWhenDone {
+// Gives the heap's free pages back to the system when a large run ends,
+// refused or not. Its large arrays are mapped and unmapped on their own
+// (tests/memory sees them go without this), but small blocks freed beneath
+// live ones, such as the lookup of keyword pieces, may stay resident in the
+// C library's heap until trimmed. A small run does not pay for the trim (a
+// few microseconds).
+class ReleaseAfterLargeRun {
 public:
-    ReleaseWhenDone() = default;
-    ReleaseWhenDone(const ReleaseWhenDone&) = delete;
-    ReleaseWhenDone& operator=(const ReleaseWhenDone&) = delete;
-    ~ReleaseWhenDone()
+    explicit ReleaseAfterLargeRun(const Budget& budget) : budget_(budget) {}
+    ReleaseAfterLargeRun(const ReleaseAfterLargeRun&) = delete;
+    ReleaseAfterLargeRun& operator=(const ReleaseAfterLargeRun&) = delete;
+    ~ReleaseAfterLargeRun()
     {
 #if defined(__GLIBC__)
-        malloc_trim(0);
+        if (budget_.Bytes() >= Large)
+            malloc_trim(0);
 #endif
     }
+
+private:
+    static constexpr std::uint64_t Large = 64'000'000;
+    const Budget& budget_;
 };
 
 }  // namespace
 
 void Analyze(const Controls& c)
 {
-    const ReleaseWhenDone release;
     const std::u16string dataText = c.Data.Text();
     const std::u16string keyText = c.KWL.Text();
     if (dataText.empty()) {
@@ -252,6 +258,7 @@ void Analyze(const Controls& c)
     }
     const double K = ReadKeyLength(keyText);
     Budget budget(dataText, K);
+    const ReleaseAfterLargeRun release(budget);
     Outcome outcome = WorkOut(dataText, K, budget);
     Publish(c, outcome, K);
 }

@@ -184,6 +184,9 @@ TEST(RepeatedRuns, SmallRunAfterALargeOneGivesItsMemoryBack)
         block += static_cast<char16_t>(0x100 + random() % 60'000);
     RecordingControls controls(Testing::Logging::Off);
     controls.Run(Testing::StartingData, u"6");
+#if defined(__GLIBC__)
+    malloc_trim(0);  // what the tests before this one left free in the heap
+#endif
     const long before = ResidentBytes();
     controls.Run(block + block, u"1");
     const long large = ResidentBytes();
