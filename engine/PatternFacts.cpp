@@ -74,6 +74,31 @@ std::u16string_view PatternFacts::Following(std::uint32_t start, std::size_t len
     return std::u16string_view(*prepared_).substr(at, std::min(length, end_ - at));
 }
 
+std::size_t PatternFacts::PartitionPoint(std::u16string_view pattern, Passing passing) const
+{
+    // Every text between two in the order shares with the pattern at least
+    // what the nearer of the two shares, so a comparison may skip that much.
+    std::size_t low = 0, high = order_.size();
+    std::size_t sharedLow = 0, sharedHigh = 0;  // with the texts just below low and at high
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::u16string_view text = Following(order_[middle], pattern.size());
+        std::size_t k = std::min(sharedLow, sharedHigh);
+        while (k < text.size() && k < pattern.size() && text[k] == pattern[k])
+            ++k;
+        const bool begins = k == pattern.size();
+        const bool before = !begins && (k == text.size() || text[k] < pattern[k]);
+        if (before || (begins && passing == Passing::BeforeOrEqual)) {
+            low = middle + 1;
+            sharedLow = k;
+        } else {
+            high = middle;
+            sharedHigh = k;
+        }
+    }
+    return low;
+}
+
 PatternPlaces PatternFacts::Places(std::u16string_view pattern) const
 {
     PatternPlaces places;
@@ -81,12 +106,10 @@ PatternPlaces PatternFacts::Places(std::u16string_view pattern) const
     const std::size_t length = pattern.size();
     if (length == 0 || !std::binary_search(grid.lengths.begin(), grid.lengths.end(), length))
         return places;
-    const auto first = std::partition_point(order_.begin(), order_.end(),
-                                            [&](std::uint32_t i) { return Following(i, length) < pattern; });
-    const auto last = std::partition_point(first, order_.end(),
-                                           [&](std::uint32_t i) { return Following(i, length) == pattern; });
+    const auto first = order_.begin() + static_cast<std::ptrdiff_t>(PartitionPoint(pattern, Passing::Before));
+    const auto last = order_.begin() + static_cast<std::ptrdiff_t>(PartitionPoint(pattern, Passing::BeforeOrEqual));
     places.firstCode = grid.starts.size();
-    for (auto at = first; at != last; ++at) {
+    for (auto at = first; at < last; ++at) {
         // Later starts take fewer lengths: this one must reach `length`.
         if (grid.MaxLength(*at) < length)
             continue;

@@ -23,7 +23,9 @@ struct PatternPlaces {
 // stands where the candidate grid puts candidates, without listing them. It
 // keeps the grid's starts in the order of the text that follows them, so that
 // the starts where a pattern stands form one block of that order: a question
-// costs a binary search over the starts and a step per start in the block.
+// costs two binary searches over the starts that compare each character of
+// the pattern about once (O(m + log starts)), and a step per start in the
+// block.
 // Holds no suffix index: O(starts) memory beside the shared data and grid.
 // Neither copies nor moves.
 class PatternFacts {
@@ -55,8 +57,14 @@ public:
     const std::u16string& Prepared() const { return *prepared_; }
 
 private:
+    // Which starts a search passes over: those whose text goes before the
+    // pattern, or also those that begin with it.
+    enum class Passing { Before, BeforeOrEqual };
+
     void OrderStarts(const SuffixIndex* characters);
     std::u16string_view Following(std::uint32_t start, std::size_t length) const;
+    // The first place in order_ whose start's text `passing` does not pass.
+    std::size_t PartitionPoint(std::u16string_view pattern, Passing passing) const;
 
     std::shared_ptr<const std::u16string> prepared_;
     std::shared_ptr<const CandidateGrid> grid_;
