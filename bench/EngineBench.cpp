@@ -3,6 +3,8 @@
 
 #include "Data.h"
 
+#include <BoundCases.h>
+
 #include <CandidateGrid.h>
 #include <ExchangeOrder.h>
 #include <RecordingControls.h>
@@ -11,10 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -203,8 +211,90 @@ void BM_Analyze_Refused(benchmark::State& state)
     state.counters["characters"] = static_cast<double>(characters);
 }
 
+// Resident memory now and at its peak since the peak was last reset, in
+// bytes, from /proc/self/status (Linux).
+struct Resident {
+    double now = 0;
+    double peak = 0;
+};
+
+Resident ReadResident()
+{
+    Resident resident;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        double kib = 0;
+        if (std::sscanf(line.c_str(), "VmRSS: %lf kB", &kib) == 1)
+            resident.now = kib * 1024;
+        else if (std::sscanf(line.c_str(), "VmHWM: %lf kB", &kib) == 1)
+            resident.peak = kib * 1024;
+    }
+    return resident;
+}
+
+// Sets the peak resident size back to the present one (Linux 4.0 and later).
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The largest data each bound accepts (tests/support/BoundCases), each
+// iteration on fresh controls: the time of one run, and its peak resident
+// growth ("grown", from just before the run) against the budget's estimate
+// of the same run ("estimate", Engine::PeakBytes of the sizes it listed).
+void BM_Analyze_AtBound(benchmark::State& state)
+{
+    const Testing::BoundCase c = Testing::JustInside().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(c.name);
+    double grown = 0;
+    Engine::RunSize size;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<Testing::RecordingControls>(Testing::Logging::Off);
+        run->Data.text = c.data;
+        run->KWL.text = c.keyLength;
+        ResetPeak();
+        const double before = ReadResident().now;
+        state.ResumeTiming();
+        Engine::Analyze(run->controls());
+        state.PauseTiming();
+        grown = std::max(grown, ReadResident().peak - before);
+        std::unordered_set<std::u16string_view> pieces;
+        for (std::size_t k = 0; k < run->KWDS.ListCount(); ++k)
+            pieces.insert(run->KWDS.List(k));
+        size = {c.data.size(),        run->Excep.text.size(),  c.size.codes,          run->RpPatterns.ListCount(),
+                run->Use.ListCount(), run->RKeys.text.size(), run->KWDS.ListCount(), pieces.size()};
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["grown"] = benchmark::Counter(grown, benchmark::Counter::kDefaults, benchmark::Counter::kIs1000);
+    state.counters["estimate"] = benchmark::Counter(static_cast<double>(Engine::PeakBytes(size)),
+                                                    benchmark::Counter::kDefaults, benchmark::Counter::kIs1000);
+    state.counters["repeats"] = static_cast<double>(size.repeats);
+    state.counters["return_keys"] = static_cast<double>(size.returnKeys);
+}
+
+// 10,000 stars at key length 1: refused by what they would write.
+void BM_Analyze_TenThousandStars(benchmark::State& state)
+{
+    Testing::RecordingControls run(Testing::Logging::Off);
+    run.Data.text = std::u16string(10'000, u'*');
+    run.KWL.text = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
+    for (auto _ : state) {
+        try {
+            Engine::Analyze(run.controls());
+            state.SkipWithError("the data was analysed");
+        } catch (const Engine::TooMuchToWrite& refused) {
+            benchmark::DoNotOptimize(refused.returnKeys);
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_Analyze_AtBound)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Analyze_TenThousandStars)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -18,16 +20,27 @@ struct PatternPlaces {
 };
 
 // Answers, for the data and key length a run analysed, how often a pattern
-// stands where the candidate grid puts candidates, without listing them: the
-// prepared data is indexed once, then each question costs one search plus a
-// step per occurrence. Holds its own copy of the prepared data, so it neither
-// copies nor moves.
+// stands where the candidate grid puts candidates, without listing them. It
+// keeps the grid's starts in the order of the text that follows them, so that
+// the starts where a pattern stands form one block of that order: a question
+// costs two binary searches over the starts that compare each character of
+// the pattern about once (O(m + log starts)), and a step per start in the
+// block.
+// Holds no suffix index: O(starts) memory beside the shared data and grid.
+// Neither copies nor moves.
 class PatternFacts {
 public:
+    // The facts of a run's prepared data and grid. A key length that is not
+    // whole orders the starts by `characters`, the run's suffix index of
+    // `prepared`, and throws std::invalid_argument without it; a whole one
+    // orders them by their codes and needs no index. O(n log n) time for n
+    // codes. Otherwise throws only std::bad_alloc.
+    PatternFacts(std::shared_ptr<const std::u16string> prepared, std::shared_ptr<const CandidateGrid> grid,
+                 const SuffixIndex* characters);
     // The facts of `dataText` as typed and `keyLength` as read
-    // (ReadKeyLength); the data goes through PrepareData first. Costs
-    // O(n log n) time and about 16 bytes per character of the prepared data.
-    // Throws only std::bad_alloc.
+    // (ReadKeyLength), for a caller without a run: the data goes through
+    // PrepareData, and a key length that is not whole indexes it for the
+    // while (about 26 bytes per character). Throws only std::bad_alloc.
     PatternFacts(std::u16string_view dataText, double keyLength);
     PatternFacts(const PatternFacts&) = delete;
     PatternFacts& operator=(const PatternFacts&) = delete;
@@ -41,12 +54,25 @@ public:
     // one that does not occur give a count of 0. Never throws.
     PatternPlaces Places(std::u16string_view pattern) const;
 
-    const std::u16string& Prepared() const { return prepared_; }
+    const std::u16string& Prepared() const { return *prepared_; }
 
 private:
-    const std::u16string prepared_;
-    const CandidateGrid grid_;
-    const SuffixIndex index_;
+    // Which starts a search passes over: those whose text goes before the
+    // pattern, or also those that begin with it.
+    enum class Passing { Before, BeforeOrEqual };
+
+    void OrderStarts(const SuffixIndex* characters);
+    std::u16string_view Following(std::uint32_t start, std::size_t length) const;
+    // The first place in order_ whose start's text `passing` does not pass.
+    std::size_t PartitionPoint(std::u16string_view pattern, Passing passing) const;
+
+    std::shared_ptr<const std::u16string> prepared_;
+    std::shared_ptr<const CandidateGrid> grid_;
+    // Start indexes in the order of the text that follows them, up to end_.
+    std::vector<std::uint32_t> order_;
+    // Where that text ends: the last whole code for a whole key length (codes
+    // are ordered as ids), the end of the data otherwise.
+    std::size_t end_ = 0;
 };
 
 }  // namespace Engine

@@ -156,7 +156,8 @@ void ResultList::AddItem(const ResultList& from, std::size_t pos)
     AddItem(text, entry.begin, entry.length);
 }
 
-void ResultList::SetCandidates(SharedText prepared, std::shared_ptr<const CandidateGrid> grid)
+void ResultList::SetCandidates(SharedText prepared, std::shared_ptr<const CandidateGrid> grid,
+                               std::shared_ptr<const PatternFacts> facts)
 {
     if (!prepared || !grid)
         OutOfRange("candidates need a text and a grid");
@@ -181,6 +182,7 @@ void ResultList::SetCandidates(SharedText prepared, std::shared_ptr<const Candid
 
     Clear();
     candidates_ = {std::move(prepared), std::move(grid), std::move(firsts)};
+    facts_ = std::move(facts);
     computed_ = static_cast<std::size_t>(candidates_.grid->total);
     if (computed_ > 0) {
         const std::size_t last = computed_ - 1;
@@ -194,11 +196,14 @@ void ResultList::Clear() noexcept
     // Keep room for the next run, unless it is large enough to matter.
     if (entries_.capacity() * sizeof(Entry) >= ReleaseBytes)
         entries_.shrink_to_fit();
-    texts_.clear();
+    // Swapped out, not cleared: clearing keeps the capacity (and a map its
+    // buckets), which after a large run would hold its memory for good.
+    std::vector<SharedText>().swap(texts_);
     own_.reset();
     computed_ = 0;
     candidates_ = {};
-    written_.clear();
+    std::unordered_map<std::size_t, Entry>().swap(written_);
+    facts_.reset();
     selected_.reset();
     Notify([](ResultListObserver& o) { o.Cleared(); });
 }
@@ -244,10 +249,17 @@ void ResultList::SetList(std::size_t pos, std::u16string_view item)
     const Entry entry{text, Narrow(own_->size()), Narrow(item.size())};
     Narrow(own_->size() + item.size());
     if (pos < computed_) {
-        // Allocated before the copy below, so that a failure leaves the old entry.
-        Entry& slot = written_[pos];
-        own_->append(item);
-        slot = entry;
+        // The slot first, then the copy; a failed copy takes back a new slot,
+        // so that the list is as before.
+        const auto [slot, added] = written_.try_emplace(pos, Entry{});
+        try {
+            own_->append(item);
+        } catch (...) {
+            if (added)
+                written_.erase(slot);
+            throw;
+        }
+        slot->second = entry;
     } else {
         own_->append(item);
         entries_[pos - computed_] = entry;

@@ -45,6 +45,7 @@ public:
 };
 
 class ResultList;
+class PatternFacts;
 
 namespace Detail {
 // What a list and its subscriptions share, so that either may go first.
@@ -137,13 +138,21 @@ public:
     // start and then by length, without storing an entry per candidate: the
     // list keeps the grid and a running count of candidates per start, O(starts)
     // memory, and finds an entry's start by binary search, O(log starts) per
-    // read. Notifies Cleared(), then Appended(0, total - 1) when there is any.
-    // Throws std::out_of_range, changing nothing, when a candidate would leave
+    // read. `facts`, when given, says where a pattern stands among these
+    // candidates; the list keeps it until it is cleared. Notifies Cleared(),
+    // then Appended(0, total - 1) when there is any. Throws
+    // std::out_of_range, changing nothing, when a candidate would leave
     // `prepared` or the counts do not add up to grid.total.
-    void SetCandidates(SharedText prepared, std::shared_ptr<const CandidateGrid> grid);
+    void SetCandidates(SharedText prepared, std::shared_ptr<const CandidateGrid> grid,
+                       std::shared_ptr<const PatternFacts> facts = nullptr);
 
-    // Removes every entry; nothing stays selected. Notifies Cleared(). Never
-    // throws.
+    // The facts given with the candidates the list holds; nullptr when it was
+    // cleared since, or none were given. Never throws.
+    const std::shared_ptr<const PatternFacts>& CandidateFacts() const noexcept { return facts_; }
+
+    // Removes every entry and gives back the memory that held them (a small
+    // block of entries is kept for the next run); nothing stays selected.
+    // Notifies Cleared(). Never throws.
     void Clear() noexcept;
 
     std::size_t ListCount() const noexcept { return computed_ + entries_.size(); }
@@ -219,6 +228,7 @@ private:
     std::size_t computed_ = 0;
     Candidates candidates_;
     std::unordered_map<std::size_t, Entry> written_;  // candidates replaced by SetList
+    std::shared_ptr<const PatternFacts> facts_;
     std::vector<Entry, BulkAllocator<Entry>> entries_;
     std::optional<std::size_t> selected_;
     std::shared_ptr<Detail::ObserverHub> hub_ = std::make_shared<Detail::ObserverHub>(Detail::ObserverHub{this, {}, 0, false});

@@ -11,35 +11,58 @@ PatternNotes::Analysis PatternNotes::Following(PatternNotes& notes, Analysis ana
         std::u16string dataText = controls.Data.Text();
         const double keyLength = Engine::ReadKeyLength(controls.KWL.Text());
         const bool lists = !dataText.empty();
+        const auto afterwards = [&] {
+            if (!lists)
+                return;
+            if (const auto& facts = controls.Patterns.CandidateFacts())
+                notes.Follow(facts);
+            else
+                notes.Remember(std::move(dataText), keyLength);
+        };
         try {
             analysis(controls);
         } catch (const Engine::TooLarge&) {
             throw;
         } catch (...) {
-            if (lists)
-                notes.Remember(std::move(dataText), keyLength);
+            afterwards();
             throw;
         }
-        if (lists)
-            notes.Remember(std::move(dataText), keyLength);
+        afterwards();
     };
+}
+
+void PatternNotes::Forget()
+{
+    dataText_.clear();
+    dataText_.shrink_to_fit();
+    built_.reset();
+    followed_.reset();
+    remembered_ = false;
+}
+
+void PatternNotes::Follow(const std::shared_ptr<const Engine::PatternFacts>& facts)
+{
+    Forget();
+    followed_ = facts;
 }
 
 void PatternNotes::Remember(std::u16string dataText, double keyLength)
 {
+    Forget();
     dataText_ = std::move(dataText);
     keyLength_ = keyLength;
     remembered_ = true;
-    facts_.reset();
 }
 
 QString PatternNotes::Note(std::u16string_view pattern)
 {
-    if (!remembered_)
+    std::shared_ptr<const Engine::PatternFacts> followed = followed_.lock();
+    if (!followed && !remembered_)
         return {};
-    if (!facts_)
-        facts_ = std::make_unique<Engine::PatternFacts>(dataText_, keyLength_);
-    const Engine::PatternPlaces places = facts_->Places(pattern);
+    if (!followed && !built_)
+        built_ = std::make_unique<Engine::PatternFacts>(dataText_, keyLength_);
+    const Engine::PatternFacts& facts = followed ? *followed : *built_;
+    const Engine::PatternPlaces places = facts.Places(pattern);
     if (places.count == 0)
         return QObject::tr("Not among the candidates of the last run.");
     const QLocale locale;

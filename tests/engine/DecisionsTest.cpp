@@ -1,6 +1,7 @@
 // What a run does where the step-by-step procedure would hang, fail or run
 // out of room: key lengths of 0.5 or less, key lengths that are not whole,
 // patterns of asterisks, lists beyond 32,767 entries, data beyond the limit.
+#include "BoundCases.h"
 #include "RecordingControls.h"
 #include "Reference.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -194,12 +196,17 @@ TEST(Decisions, DataTooLargeToKeepStopsBeforeChangingAnything)
         ADD_FAILURE() << "the run should have stopped";
     } catch (const Engine::TooMuchToKeep& error) {
         EXPECT_EQ(error.repeats, 9'000u * 9'001u / 2);
-        EXPECT_EQ(error.bytes, Engine::KeptBytes(error.characters, error.codes, error.repeats));
+        Engine::RunSize size;
+        size.typed = 18'000;
+        size.characters = 18'001;  // with the end mark
+        size.codes = 18'000;
+        size.repeats = error.repeats;
+        EXPECT_EQ(error.bytes, Engine::PeakBytes(size));
         EXPECT_EQ(error.bound, Engine::MaxKeptBytes);
         EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
         const std::string reason = error.what();
         for (const char* part :
-             {"not analysed", "18,000 codes (18,001 characters) give 40,504,500 repeating patterns", "keeps at most"})
+             {"not analysed", "18,000 codes (18,000 characters) give 40,504,500 repeating patterns", "keeps at most"})
             EXPECT_NE(reason.find(part), std::string::npos) << reason;
     }
     EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
@@ -210,17 +217,18 @@ TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
     struct Case {
         const char* name;
         std::u16string data, key;
-        std::uint64_t characters;  // as analysed: without spaces, with the end mark
+        std::uint64_t characters;  // as the user gave them: without spaces, no end mark
     };
     // Long codes: few candidates, many characters.
-    const std::u16string justOver(Engine::MaxCharacters, u'a');
+    const std::u16string justOver(Engine::MaxCharacters + 1, u'a');
     const Case cases[] = {
         {"one character over", justOver, u"1000", Engine::MaxCharacters + 1},
-        {"over once the end is marked, spaces not counted", justOver + u"    ", u"1000", Engine::MaxCharacters + 1},
+        {"one over, spaces not counted", justOver + u"    ", u"1000", Engine::MaxCharacters + 1},
+        {"one over with a typed end mark", justOver.substr(1) + u"!", u"1000", Engine::MaxCharacters + 1},
         // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
-        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", 50'000'001},
+        {"fifty million characters", std::u16string(50'000'000, u'a'), u"1000", 50'000'000},
         // NOLINTNEXTLINE(bugprone-string-constructor): the size is what is tested
-        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", 40'000'001},
+        {"forty million characters, key not whole", std::u16string(40'000'000, u'b'), u"2000.5", 40'000'000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,6 +249,95 @@ TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
     }
     // At the bound itself the data is analysed.
     RecordingControls run(Logging::Off);
-    run.Run(std::u16string(Engine::MaxCharacters - 1, u'a'), u"1000");
-    EXPECT_EQ(run.Patterns.ListCount(), 3'999u * 4'000u / 2);
+    run.Run(std::u16string(Engine::MaxCharacters, u'a'), u"1000");
+    EXPECT_EQ(run.Patterns.ListCount(), 4'000u * 4'001u / 2);
+}
+
+namespace {
+
+// The refusal that passing each bound gives, and a word of its message.
+struct Refusal {
+    const std::type_info& type;
+    const char* names;
+};
+
+Refusal RefusalOf(Bound bound)
+{
+    switch (bound) {
+    case Bound::Candidates:
+        return {typeid(Engine::TooLarge), "candidate patterns"};
+    case Bound::Characters:
+        return {typeid(Engine::TooLong), "characters without its spaces"};
+    case Bound::Repeats:
+        return {typeid(Engine::TooMuchToKeep), "repeating patterns"};
+    case Bound::Written:
+        break;
+    }
+    return {typeid(Engine::TooMuchToWrite), "return keys"};
+}
+
+}  // namespace
+
+// The largest data of each bound is answered in full, with the sizes the
+// budget counted it by; one code, character or repeat more is refused before
+// any control changes, naming what would be too large.
+TEST(Decisions, EachBoundAnswersItsLargestDataAndRefusesOneMore)
+{
+    for (const BoundCase& c : JustInside()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LE(Engine::PeakBytes(c.size), Engine::MaxKeptBytes);
+        RecordingControls run(Logging::Off);
+        run.Run(c.data, c.keyLength);
+        EXPECT_EQ(run.Patterns.ListCount(), c.candidates);
+        EXPECT_EQ(run.RpPatterns.ListCount(), c.size.repeats);
+        EXPECT_EQ(run.Use.ListCount(), c.size.useful);
+        EXPECT_EQ(run.RKeys.text.size(), c.size.returnKeys);
+        EXPECT_EQ(run.KWDS.ListCount(), c.size.keywords);
+        EXPECT_EQ(run.Excep.text.size(), c.size.characters);
+    }
+    for (const BoundCase& c : JustBeyond()) {
+        SCOPED_TRACE(c.name);
+        const Refusal refusal = RefusalOf(c.bound);
+        RecordingControls run;
+        run.Data.text = c.data;
+        run.KWL.text = c.keyLength;
+        try {
+            Engine::Analyze(run.controls());
+            ADD_FAILURE() << "the run should have stopped";
+        } catch (const Engine::TooLarge& error) {
+            EXPECT_EQ(typeid(error), refusal.type) << error.what();
+            EXPECT_NE(std::string(error.what()).find(refusal.names), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
+    }
+}
+
+// 10,000 stars at key length 1 would join 9,999 useful patterns into return
+// keys of 49,995,000 characters: refused by what it would write, not by the
+// candidates or repeats, which fit, and as soon as masking has found that
+// much (the shortest first, lengths 1, 2, 3, ...).
+TEST(Decisions, TenThousandStarsAreRefusedByTheirReturnKeys)
+{
+    RecordingControls run;
+    run.Data.text = std::u16string(10'000, u'*');
+    run.KWL.text = std::u16string(u"1");
+    try {
+        Engine::Analyze(run.controls());
+        ADD_FAILURE() << "the run should have stopped";
+    } catch (const Engine::TooMuchToWrite& error) {
+        EXPECT_LT(error.useful, 9'999u);
+        EXPECT_EQ(error.returnKeys, error.useful * (error.useful + 1) / 2);
+        EXPECT_EQ(error.characters, 10'000u);
+        EXPECT_GT(error.bytes, Engine::MaxKeptBytes);
+        // One useful pattern fewer fits.
+        Engine::RunSize fewer{10'000, 10'001, 10'000, 9'999, error.useful - 1, error.returnKeys - error.useful,
+                              error.returnKeys - error.useful};
+        EXPECT_LE(Engine::PeakBytes(fewer), Engine::MaxKeptBytes);
+        const std::string reason = error.what();
+        for (const std::string& part :
+             {"10,000 codes (10,000 characters) give at least " + std::to_string(error.useful / 1000) + ",",
+              std::string("return keys would hold at least "), std::string("keeps at most 400 MB")})
+            EXPECT_NE(reason.find(part), std::string::npos) << reason;
+    }
+    EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read"}));
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -12,6 +14,46 @@
 
 using Engine::ResultList;
 using Strings = std::vector<std::u16string>;
+
+namespace {
+// How many allocations succeed before one fails, counting from when it is
+// set; negative: none fails. Only the tests that set it see failures.
+thread_local long allocationsBeforeFailure = -1;
+}  // namespace
+
+// Replaced for this test program, so that a test can make any one allocation
+// fail and see what the code under test leaves behind.
+void* operator new(std::size_t size)
+{
+    if (allocationsBeforeFailure == 0) {
+        allocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (allocationsBeforeFailure > 0)
+        --allocationsBeforeFailure;
+    if (void* block = std::malloc(size == 0 ? 1 : size))
+        return block;
+    throw std::bad_alloc();
+}
+
+// GCC sees free() on what operator new returned once these are inlined;
+// here that is the pairing.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -402,4 +444,67 @@ TEST(ResultList, AnObserverMayLeaveWhileItIsTold)
     list.Refresh();
     EXPECT_EQ(leaving.told, 1);
     EXPECT_TRUE(later.lines.empty());
+}
+
+// SetList with each of its allocations failing in turn leaves the list, its
+// side table of written candidates and its observers as they were, until the
+// one that succeeds writes the entry.
+TEST(ResultList, SetListThatRunsOutOfMemoryChangesNothing)
+{
+    const auto text = std::make_shared<const std::u16string>(u"abcabc!");
+    const auto grid = GridOf(*text, 1);
+    struct Case {
+        const char* name;
+        std::function<void(ResultList&)> fill;
+        std::size_t pos;
+    };
+    const Case cases[] = {
+        {"stored entry", [](ResultList& list) { Fill(list, {u"a", u"b", u"c"}); }, 1},
+        {"candidate", [&](ResultList& list) { list.SetCandidates(text, grid); }, 3},
+        {"candidate beside a written one",
+         [&](ResultList& list) {
+             list.SetCandidates(text, grid);
+             list.SetList(0, u"written before");
+         },
+         3},
+        {"candidate written before",
+         [&](ResultList& list) {
+             list.SetCandidates(text, grid);
+             list.SetList(3, u"written before");
+         },
+         3},
+    };
+    // Longer than a string keeps without allocating.
+    const std::u16string item(100, u'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long failures = 0;
+        for (long succeeding = 0;; ++succeeding) {
+            ResultList list;
+            c.fill(list);
+            const Strings before = Entries(list);
+            Events events;
+            const auto subscription = list.Subscribe(events);
+            events.lines.reserve(4);
+            bool failed = false;
+            allocationsBeforeFailure = succeeding;
+            try {
+                list.SetList(c.pos, item);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            allocationsBeforeFailure = -1;
+            if (!failed) {
+                Strings after = before;
+                after[c.pos] = item;
+                EXPECT_EQ(Entries(list), after);
+                break;
+            }
+            ++failures;
+            SCOPED_TRACE("allocation " + std::to_string(succeeding) + " failed");
+            EXPECT_EQ(Entries(list), before);
+            EXPECT_TRUE(events.lines.empty());
+        }
+        EXPECT_GE(failures, 1) << "SetList should need memory";
+    }
 }

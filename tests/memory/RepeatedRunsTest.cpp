@@ -8,6 +8,7 @@
 // checker such as valgrind.
 
 #include <RecordingControls.h>
+#include <Reference.h>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +170,36 @@ TEST(RepeatedRuns, StartingTextsWithViewsStayFlat)
 TEST(RepeatedRuns, TwoHundredFiftyFiveCodesStayFlat)
 {
     ExpectFlat(RandomCodes(), u"6", Testing::Logging::Off, 2 * MiB);
+}
+
+// A run that keeps some hundred MB (a block of 3,000 random codes written
+// twice: 4.5 million repeating patterns), then a run of the starting texts on
+// the same controls: the small run frees the large run's lists, and the
+// resident memory comes back to within a few MB of where it was before.
+TEST(RepeatedRuns, SmallRunAfterALargeOneGivesItsMemoryBack)
+{
+    std::u16string block;
+    std::mt19937 random(7);
+    for (int k = 0; k < 3'000; ++k)
+        block += static_cast<char16_t>(0x100 + random() % 60'000);
+    RecordingControls controls(Testing::Logging::Off);
+    controls.Run(Testing::StartingData, u"6");
+#if defined(__GLIBC__)
+    malloc_trim(0);  // what the tests before this one left free in the heap
+#endif
+    const long before = ResidentBytes();
+    controls.Run(block + block, u"1");
+    const long large = ResidentBytes();
+    ASSERT_GT(controls.RpPatterns.ListCount(), 4'000'000u);
+    controls.Run(Testing::StartingData, u"6");
+    const long after = ResidentBytes();
+    std::printf("resident: %ld MiB before, %ld MiB after the large run, %ld MiB after the small one\n",
+                before / MiB, large / MiB, after / MiB);
+    EXPECT_GT(large - before, 50 * MiB) << "the large run should keep its lists";
+#if !defined(QUORREL_ASAN)
+    // The sanitizer's allocator keeps freed blocks of its own sizes.
+    if (!RUNNING_ON_VALGRIND) {
+        EXPECT_LE(after - before, 8 * MiB);
+    }
+#endif
 }

@@ -1,0 +1,225 @@
+#include "Budget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Engine {
+
+namespace {
+
+constexpr std::uint64_t Most = std::numeric_limits<std::uint64_t>::max();
+
+// 1234567 as "1,234,567".
+std::string Grouped(std::uint64_t value)
+{
+    const std::string digits = std::to_string(value);
+    std::string grouped;
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0)
+            grouped += ',';
+        grouped += digits[k];
+    }
+    return grouped;
+}
+
+std::string Megabytes(std::uint64_t bytes)
+{
+    return Grouped(bytes / 1'000'000 + (bytes % 1'000'000 >= 500'000 ? 1 : 0)) + " MB";
+}
+
+// The most codes whose candidates, n(n+1)/2 at a whole key length, stay
+// within MaxCandidates.
+constexpr std::uint64_t CodesWithinBound()
+{
+    std::uint64_t n = 0;
+    while ((n + 1) * (n + 2) / 2 <= MaxCandidates)
+        ++n;
+    return n;
+}
+
+std::string TooLargeReason(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound)
+{
+    const std::uint64_t about = (CodesWithinBound() + 50) / 100 * 100;
+    return "The data was not analysed: its " + Grouped(codes) + " codes give " + Grouped(candidates) +
+           " candidate patterns, and one run lists at most " + Grouped(bound) + " (about " + Grouped(about) +
+           " codes).";
+}
+
+std::string TooLongReason(std::uint64_t characters)
+{
+    return "The data was not analysed: it holds " + Grouped(characters) +
+           " characters without its spaces, and one run takes at most " + Grouped(MaxCharacters) + ".";
+}
+
+std::string Opening(std::uint64_t codes, std::uint64_t characters)
+{
+    return "The data was not analysed: its " + Grouped(codes) + " codes (" + Grouped(characters) + " characters)";
+}
+
+std::string Closing(std::uint64_t bytes, std::uint64_t bound)
+{
+    return ", which need about " + Megabytes(bytes) + " while the run lasts, and one run keeps at most " +
+           Megabytes(bound) + ".";
+}
+
+// Codes and candidates of a prepared data of `length` characters, from the
+// lengths alone: n = floor((L - 1) / K) codes, start i takes n - i lengths,
+// n(n+1)/2 in all. Exact for a whole key length; otherwise the real counters'
+// rounding may move a start's count by one where (L - 1) / K is close to whole.
+struct CandidateCount {
+    std::uint64_t codes = 0;
+    std::uint64_t candidates = 0;
+};
+
+CandidateCount CountFromLength(std::uint64_t length, double K)
+{
+    const double L = static_cast<double>(length);
+    if (!(K > 0.5) || !(K <= L - 1.0))
+        return {};  // as MakeCandidateGrid: no candidate
+    CandidateCount count;
+    count.codes = static_cast<std::uint64_t>(std::floor((L - 1.0) / K));
+    const std::uint64_t n = count.codes;
+    count.candidates = n < (std::uint64_t{1} << 32) ? n * (n + 1) / 2 : Most;
+    return count;
+}
+
+// The keyword pieces cut from `returnKeys` characters at key length K: the
+// counter runs 1, 1 + K, … up to the length, so floor((size - 1) / K) + 1 of
+// them; one more covers the counter's rounding.
+std::uint64_t KeywordPieces(std::uint64_t returnKeys, double K)
+{
+    if (returnKeys == 0 || !(K > 0.5))
+        return 0;
+    const double steps = std::floor(static_cast<double>(returnKeys - 1) / K);
+    return static_cast<std::uint64_t>(std::min(steps, 1e18)) + 2;
+}
+
+}  // namespace
+
+TooLarge::TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound)
+    : TooLarge(codes, candidates, bound, TooLargeReason(codes, candidates, bound))
+{
+}
+
+TooLarge::TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound, const std::string& reason)
+    : std::runtime_error(reason), codes(codes), candidates(candidates), bound(bound)
+{
+}
+
+TooLong::TooLong(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates)
+    : TooLarge(codes, candidates, MaxCharacters, TooLongReason(characters)), characters(characters)
+{
+}
+
+TooMuchToKeep::TooMuchToKeep(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates,
+                             std::uint64_t repeats, std::uint64_t bytes, std::uint64_t bound)
+    : TooLarge(codes, candidates, bound,
+               Opening(codes, characters) + " give " + Grouped(repeats) + " repeating patterns" +
+                   Closing(bytes, bound)),
+      characters(characters), repeats(repeats), bytes(bytes)
+{
+}
+
+TooMuchToWrite::TooMuchToWrite(std::uint64_t characters, std::uint64_t codes, std::uint64_t candidates,
+                               std::uint64_t useful, std::uint64_t returnKeys, std::uint64_t bytes,
+                               std::uint64_t bound)
+    : TooLarge(codes, candidates, bound,
+               Opening(codes, characters) + " give at least " + Grouped(useful) +
+                   " useful patterns, whose return keys would hold at least " + Grouped(returnKeys) +
+                   " characters and their keyword list as many entries" + Closing(bytes, bound)),
+      characters(characters), useful(useful), returnKeys(returnKeys), bytes(bytes)
+{
+}
+
+std::uint64_t PeakBytes(const RunSize& size)
+{
+    // Each term is what one unit costs at most while it is held, in bytes,
+    // summed over the run's phases although they do not all overlap (the
+    // measured peaks stay below; bench/README.md gives both):
+    // - typed character: the run's copy of the data text, 2.
+    // - character: the prepared copy 2; the suffix index 12 with 14 more while
+    //   it is built; masking's work string 2, star counts 8 and occurrences
+    //   found 8; the exceptions 2 in the engine and 2 in their box.
+    // - code: the grid's start, count and real length 16; the repeat search's
+    //   code ids and their map 60, its suffix index of the ids 26, order 8,
+    //   range minima 4 per level (64) and search trees 16; the pattern facts'
+    //   order 4 and code index 26.
+    // - repeating pattern: while it is ordered, its stretch 8, length 8 and
+    //   the ordering's work 28; then its entry in RpPatterns 12, the reordered
+    //   copy 12 and the ordering 4 (the stretch and work are gone by then).
+    // - useful pattern: its mark and entry in Use 12 (reserved exactly).
+    // - return key character: the run's join 2, the box's copy 2, and 2 for
+    //   the conversion a window box makes.
+    // - keyword: its first position 8 and the ordering's work 28; then its
+    //   entry 12, the reordered copy 12 and the ordering 4.
+    // - distinct keyword piece: its place in the lookup of first positions 56
+    //   and its key's run in the ordering 32.
+    const std::uint64_t terms[][2] = {
+        {size.typed, 2},   {size.characters, 40}, {size.codes, 250},    {size.repeats, 48},
+        {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 64},  {size.pieces, 88},
+    };
+    // The program itself and the small structures of a run.
+    std::uint64_t total = 1'000'000;
+    for (const auto& [count, each] : terms) {
+        if (count > (Most - total) / each)
+            return Most;
+        total += count * each;
+    }
+    return total;
+}
+
+Budget::Budget(std::u16string_view dataText, double keyLength) : keyLength_(keyLength)
+{
+    const auto spaces = static_cast<std::uint64_t>(std::count(dataText.begin(), dataText.end(), u' '));
+    // The run appends "!" unless the text as typed already ends in it.
+    const bool marked = !dataText.empty() && dataText.back() == u'!';
+    userCharacters_ = dataText.size() - spaces;
+    size_.typed = dataText.size();
+    size_.characters = userCharacters_ + (marked ? 0 : 1);
+
+    const CandidateCount count = CountFromLength(size_.characters, keyLength);
+    size_.codes = count.codes;
+    candidates_ = count.candidates;
+    // Away from the bound the count is decided by the formula; near it by
+    // the grid's exact count (CountCandidates).
+    if (count.candidates > MaxCandidates &&
+        (std::floor(keyLength) == keyLength || count.codes > CodesWithinBound() + 2))
+        throw TooLarge(count.codes, count.candidates, MaxCandidates);
+    if (userCharacters_ > MaxCharacters)
+        throw TooLong(userCharacters_, count.codes, count.candidates);
+}
+
+void Budget::CountCandidates(std::uint64_t codes, std::uint64_t candidates)
+{
+    size_.codes = codes;
+    candidates_ = candidates;
+    if (candidates > MaxCandidates)
+        throw TooLarge(codes, candidates, MaxCandidates);
+}
+
+void Budget::CountRepeats(std::uint64_t repeats)
+{
+    size_.repeats = repeats;
+    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+        throw TooMuchToKeep(userCharacters_, size_.codes, candidates_, repeats, bytes, MaxKeptBytes);
+}
+
+void Budget::CountWritten(std::uint64_t useful, std::uint64_t returnKeys)
+{
+    size_.useful = useful;
+    size_.returnKeys = returnKeys;
+    size_.keywords = KeywordPieces(returnKeys, keyLength_);
+    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+        throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, useful, returnKeys, bytes, MaxKeptBytes);
+}
+
+void Budget::CountPieces(std::uint64_t pieces)
+{
+    size_.pieces = pieces;
+    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+        throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, size_.useful, size_.returnKeys, bytes,
+                             MaxKeptBytes);
+}
+
+}  // namespace Engine
