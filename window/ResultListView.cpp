@@ -454,18 +454,24 @@ bool ResultListView::viewportEvent(QEvent* event)
 void ResultListView::ShowToolTip(const QHelpEvent& help)
 {
     const QModelIndex index = indexAt(help.pos());
-    QString tip;
     try {
+        QString tip;
         if (const QString plain = index.isValid() ? rowToolTip(index.row()) : QString(); !plain.isEmpty())
             tip = Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help.globalPos(), tip, viewport(), visualRect(index));
+        return;
     } catch (const std::bad_alloc&) {
         // A long entry or its note did not fit in memory: say so instead.
-        tip = tr("Not enough memory to show this entry.");
     }
-    if (tip.isEmpty())
+    try {
+        QToolTip::showText(help.globalPos(), tr("Not enough memory to show this entry."), viewport(),
+                           visualRect(index));
+    } catch (const std::bad_alloc&) {
         QToolTip::hideText();
-    else
-        QToolTip::showText(help.globalPos(), tip, viewport(), visualRect(index));
+    }
 }
 
 void ResultListView::changeEvent(QEvent* event)
