@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -272,7 +273,8 @@ private slots:
     void initTestCase();
     void runFailsAtEveryStep();
     void toolTipFailsAtEveryStep();
-    void copyAllFailsAtEveryStep();
+    void menuFailsAtEveryStep();
+    void copyAllSaysWhenMemoryRunsOut();
     void applicationDropsAnEventThatRunsOutOfMemory();
 };
 
@@ -314,6 +316,7 @@ void OutOfMemoryTest::runFailsAtEveryStep()
         QCOMPARE(opened.Run(0), QString());
         QCOMPARE(opened.Results(), expected);
     }
+    qInfo("the run's allocations failed in turn: %ld of %ld, %d of them reported", n - 1, steps, reported);
     QVERIFY2(n > steps / 2, qPrintable(QStringLiteral("%1 of %2").arg(n).arg(steps)));
     QVERIFY(reported > n / 2);
     QCOMPARE(EventsOutOfMemory(), 0);
@@ -346,44 +349,73 @@ void OutOfMemoryTest::toolTipFailsAtEveryStep()
     QCOMPARE(EventsOutOfMemory(), 0);
 }
 
-// Copy all through the menu: it copies everything or leaves the clipboard
-// as it was and says so.
-void OutOfMemoryTest::copyAllFailsAtEveryStep()
+// The context menu that cannot be made says so, and opens the next time.
+void OutOfMemoryTest::menuFailsAtEveryStep()
+{
+    Opened opened;
+    opened.Run(0);
+    ResultListView& list = *opened.views[0];  // Patterns
+    const auto menus = [&list] { return list.findChildren<QMenu*>().size(); };
+    int said = 0;
+    for (long n = 1;; ++n) {
+        QToolTip::hideText();
+        const qsizetype before = menus();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), list.mapToGlobal(QPoint()));
+        bool fired = false;
+        try {
+            const Injection injection(n);
+            QCoreApplication::sendEvent(&list, &event);
+            fired = injection.Fired();
+        } catch (const std::bad_alloc&) {
+            QFAIL(qPrintable(QStringLiteral("the menu let std::bad_alloc escape at allocation %1").arg(n)));
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!fired) {
+            QVERIFY(menu);
+            menu->close();
+            break;
+        }
+        if (menu) {
+            menu->close();
+        } else {
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), CopyOutOfMemoryMessage());
+            ++said;
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(menus() <= before + 1);
+    }
+    QVERIFY(said > 0);
+    QCOMPARE(EventsOutOfMemory(), 0);
+}
+
+// The text of every entry is built in Qt's strings, and handed to the
+// clipboard; either running out of memory leaves the clipboard with a whole
+// text, says so, and the next Copy all copies.
+void OutOfMemoryTest::copyAllSaysWhenMemoryRunsOut()
 {
     Opened opened;
     opened.Run(0);
     ResultListView& list = *opened.views[0];  // Patterns
     const QString all = JoinedEntries(*list.Model().List(), static_cast<std::size_t>(list.rowsShown()));
     const QString before = QStringLiteral("(before)");
-    int said = 0;
-    for (long n = 1;; ++n) {
-        QGuiApplication::clipboard()->setText(before);
-        QToolTip::hideText();
-        std::unique_ptr<QMenu> menu(NewListMenu(list));
-        QAction* copyAll = menu->findChild<QAction*>(QStringLiteral("copyAll"));
-        QVERIFY(copyAll && copyAll->isEnabled());
-        bool fired = false;
-        try {
-            const Injection injection(n);
-            copyAll->trigger();
-            fired = injection.Fired();
-        } catch (const std::bad_alloc&) {
-            QFAIL(qPrintable(QStringLiteral("Copy all let std::bad_alloc escape at allocation %1").arg(n)));
-        }
-        const QString copied = QGuiApplication::clipboard()->text();
-        if (!fired) {
-            QCOMPARE(copied, all);
-            break;
-        }
-        QVERIFY2(copied == all || copied == before, qPrintable(QString::number(n)));
-        if (copied == before && QToolTip::isVisible()) {
-            QCOMPARE(QToolTip::text(), CopyOutOfMemoryMessage());
-            ++said;
-        }
-        QCOMPARE(CopyAllEntries(list), Copied::Done);
-        QCOMPARE(QGuiApplication::clipboard()->text(), all);
+    QGuiApplication::clipboard()->setText(before);
+    QToolTip::hideText();
+    std::unique_ptr<QMenu> menu(NewListMenu(list));
+    QAction* copyAll = menu->findChild<QAction*>(QStringLiteral("copyAll"));
+    QVERIFY(copyAll && copyAll->isEnabled());
+    {
+        const QMetaObject::Connection hungry =
+            connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [] { throw std::bad_alloc(); });
+        copyAll->trigger();
+        disconnect(hungry);
     }
-    QVERIFY(said > 0);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), CopyOutOfMemoryMessage());
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied == all || copied == before);
+    QCOMPARE(CopyAllEntries(list), Copied::Done);
+    QCOMPARE(QGuiApplication::clipboard()->text(), all);
     QCOMPARE(EventsOutOfMemory(), 0);
 }
 
