@@ -10,22 +10,27 @@
 // and RKeys. The window never analyses; it converts between widgets and
 // engine types.
 //
-//   Enter -> Run() -> Engine::Analyze(controls_)
-//                       |  lists_ change; each change is only noted
-//                       v
-//   Engine::ResultList --Subscription--> ResultListModel --Pacing--> PaintPacer
-//                                          ^  (Publish, outside       |
-//                                          |   every notification)    |
-//   ResultListView --owns, reads through---+         Request/Finish <-+- Run(), LineEditTextBox
-//     ^          ^
-//     |          +-- ListCopy (copy key, context menu): attaches to the view
-//     +------------- ListAccessibility (screen readers): a factory for views
+// Who uses whom (an arrow points at what a component uses; none points
+// back, so no two components depend on each other):
 //
-// Each arrow points from a component to one it uses; none points back. The
-// view reaches its entries only through its model, and the model follows its
-// list and its pacer through handles, so the lists, the pacer and the views
-// may go in any order. PatternNotes follows every run through analysis_ and
-// gives the views' tooltips their notes.
+//   Window --> ResultListView --> ResultListModel --> PaintPacer
+//     |          ^          ^         |
+//     |          |          |         +--> Engine::ResultList (a Subscription)
+//     |      ListCopy   ListAccessibility
+//     |
+//     +--> ListCopy, ListAccessibility (wired to each view), PatternNotes,
+//          LineEditTextBox --> PaintPacer
+//
+// A run: Enter -> Run() -> Engine::Analyze changes the lists; each model only
+// notes what changed (a note never paints and never throws). The boxes'
+// Refresh paints at once through PaintPacer::Request, outside every list
+// notification. When the run ends, Run() calls PaintPacer::Finish(): the
+// models tell their views, and the event loop paints.
+//
+// The view reaches its entries only through its model, and the model follows
+// its list and its pacer through handles, so the lists, the pacer and the
+// views may go in any order. PatternNotes follows every run through
+// analysis_ and gives the views' tooltips their notes.
 
 #include "InputBox.h"
 #include "LineEditTextBox.h"
