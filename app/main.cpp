@@ -1,8 +1,8 @@
+#include <Application.h>
 #include <Command.h>
 #include <Look.h>
 #include <Window.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 
 int main(int argc, char* argv[])
@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
         return Command::Main(QCoreApplication::arguments());
     }
 
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorrel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quorrel"));
     ApplyWindowLook();

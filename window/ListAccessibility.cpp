@@ -2,6 +2,7 @@
 
 #include "ResultListView.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
@@ -110,6 +111,8 @@ void InstallListAccessibility()
     }();
     (void)installed;
 }
+
+Q_COREAPP_STARTUP_FUNCTION(InstallListAccessibility)
 
 QString NameFromCaption(const QString& caption)
 {

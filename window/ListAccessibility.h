@@ -7,8 +7,10 @@
 class ResultListView;
 
 // Makes every ResultListView reach screen readers as a list: installs, once,
-// an accessibility factory for the class name "ResultListView". Called by the
-// view's constructor, so it holds before any view can be asked for.
+// an accessibility factory for the class name "ResultListView". Runs by
+// itself as the application starts, in every program that links this file;
+// the window calls it too, so that no view of it is ever asked for without
+// it. The view knows nothing of it.
 void InstallListAccessibility();
 
 // A ResultListView as assistive technology sees it: role List, named after

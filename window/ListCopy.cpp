@@ -1,5 +1,6 @@
 #include "ListCopy.h"
 
+#include "ResultListModel.h"
 #include "ResultListView.h"
 
 #include <QAction>
@@ -8,6 +9,45 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
+#include <QToolTip>
+
+#include <new>
+
+namespace {
+
+// The entries the view shows and the list they come from; none once the list is gone.
+struct Source {
+    const Engine::ResultList* list;
+    std::size_t rows;
+};
+
+Source SourceOf(const ResultListView& view)
+{
+    const Engine::ResultList* list = view.Model().List();
+    return {list, list ? static_cast<std::size_t>(view.rowsShown()) : 0};
+}
+
+// Says that a copy ran out of memory, over the view; saying it may fail too.
+void TellOutOfMemory(ResultListView& view) noexcept
+{
+    try {
+        QToolTip::showText(view.mapToGlobal(view.rect().center()), CopyOutOfMemoryMessage(), &view);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void Tell(ResultListView& view, Copied copied) noexcept
+{
+    if (copied == Copied::OutOfMemory)
+        TellOutOfMemory(view);
+}
+
+}  // namespace
+
+QString CopyOutOfMemoryMessage()
+{
+    return QObject::tr("Not enough memory to copy.");
+}
 
 QString CopyAllRefusal(const Engine::ResultList& list, std::size_t rows, CopyAllBound bound)
 {
@@ -40,20 +80,32 @@ QString JoinedEntries(const Engine::ResultList& list, std::size_t rows)
     return text;
 }
 
-void CopyCurrentEntry(const ResultListView& view)
+Copied CopyCurrentEntry(const ResultListView& view)
 {
     const QModelIndex current = view.currentIndex();
-    if (current.isValid() && current.row() < view.rowsShown())
+    if (!current.isValid() || current.row() >= view.rowsShown())
+        return Copied::Nothing;
+    try {
         QGuiApplication::clipboard()->setText(view.entryText(current.row()));
+    } catch (const std::bad_alloc&) {
+        return Copied::OutOfMemory;
+    }
+    return Copied::Done;
 }
 
-bool CopyAllEntries(const ResultListView& view, CopyAllBound bound)
+Copied CopyAllEntries(const ResultListView& view, CopyAllBound bound)
 {
-    const auto rows = static_cast<std::size_t>(view.rowsShown());
-    if (!CopyAllRefusal(view.List(), rows, bound).isEmpty())
-        return false;
-    QGuiApplication::clipboard()->setText(JoinedEntries(view.List(), rows));
-    return true;
+    const Source source = SourceOf(view);
+    if (!source.list)
+        return Copied::Nothing;
+    try {
+        if (!CopyAllRefusal(*source.list, source.rows, bound).isEmpty())
+            return Copied::Nothing;
+        QGuiApplication::clipboard()->setText(JoinedEntries(*source.list, source.rows));
+    } catch (const std::bad_alloc&) {
+        return Copied::OutOfMemory;
+    }
+    return Copied::Done;
 }
 
 QMenu* NewListMenu(ResultListView& view, CopyAllBound bound)
@@ -66,15 +118,27 @@ QMenu* NewListMenu(ResultListView& view, CopyAllBound bound)
     copy->setObjectName(QStringLiteral("copy"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(view.currentIndex().isValid() && view.rowsShown() > 0);
-    QObject::connect(copy, &QAction::triggered, &view, [&view] { CopyCurrentEntry(view); });
+    QObject::connect(copy, &QAction::triggered, &view, [&view] { Tell(view, CopyCurrentEntry(view)); });
 
-    const auto rows = static_cast<std::size_t>(view.rowsShown());
-    const QString refusal = CopyAllRefusal(view.List(), rows, bound);
+    const Source source = SourceOf(view);
+    const QString refusal = source.list ? CopyAllRefusal(*source.list, source.rows, bound) : QString();
     QAction* all = menu->addAction(refusal.isEmpty() ? QObject::tr("Copy &all")
                                                      : QObject::tr("Copy all (not possible: %1)").arg(refusal));
     all->setObjectName(QStringLiteral("copyAll"));
-    all->setEnabled(refusal.isEmpty() && rows > 0);
+    all->setEnabled(refusal.isEmpty() && source.rows > 0);
     all->setToolTip(refusal.isEmpty() ? QObject::tr("Copies every entry, one per line") : refusal);
-    QObject::connect(all, &QAction::triggered, &view, [&view, bound] { CopyAllEntries(view, bound); });
+    QObject::connect(all, &QAction::triggered, &view, [&view, bound] { Tell(view, CopyAllEntries(view, bound)); });
     return menu;
+}
+
+void AttachListCopying(ResultListView& view, CopyAllBound bound)
+{
+    QObject::connect(&view, &ResultListView::copyRequested, &view, [&view] { Tell(view, CopyCurrentEntry(view)); });
+    QObject::connect(&view, &ResultListView::menuRequested, &view, [&view, bound](const QPoint& at) {
+        try {
+            NewListMenu(view, bound)->popup(at);
+        } catch (const std::bad_alloc&) {
+            TellOutOfMemory(view);
+        }
+    });
 }

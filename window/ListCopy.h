@@ -25,16 +25,32 @@ QString CopyAllRefusal(const Engine::ResultList& list, std::size_t rows, CopyAll
 // The first `rows` entries of `list`, each followed by a line feed.
 QString JoinedEntries(const Engine::ResultList& list, std::size_t rows);
 
+// What a copy did.
+enum class Copied {
+    Done,         // the clipboard holds the entries
+    Nothing,      // nothing to copy, or more than the bound: the clipboard is as it was
+    OutOfMemory,  // the text did not fit in memory: the clipboard is as it was
+};
+
 // Puts the view's current entry on the clipboard, exactly as the list holds
-// it; nothing happens without a current entry.
-void CopyCurrentEntry(const ResultListView& view);
+// it; nothing happens without a current entry. Never throws.
+Copied CopyCurrentEntry(const ResultListView& view);
 
 // Puts every entry of the view on the clipboard, one per line, when they fit
-// in `bound`; returns whether it did.
-bool CopyAllEntries(const ResultListView& view, CopyAllBound bound = {});
+// in `bound`. Never throws.
+Copied CopyAllEntries(const ResultListView& view, CopyAllBound bound = {});
 
 // The view's context menu: "Copy" (the current entry) and "Copy all", which
 // is disabled, and says why, when the entries do not fit in `bound`. The
-// actions are named "copy" and "copyAll". The menu belongs to the view and
-// deletes itself when closed.
+// actions are named "copy" and "copyAll"; one that runs out of memory says so
+// in a tooltip over the view. The menu belongs to the view and deletes itself
+// when closed. Throws std::bad_alloc.
 QMenu* NewListMenu(ResultListView& view, CopyAllBound bound = {});
+
+// Gives the view its copy key and its context menu (NewListMenu with
+// `bound`), for as long as it lives. What runs out of memory says so in a
+// tooltip and leaves the view as it was.
+void AttachListCopying(ResultListView& view, CopyAllBound bound = {});
+
+// What a copy that ran out of memory tells the user.
+QString CopyOutOfMemoryMessage();

@@ -1,66 +1,102 @@
 #include "PaintPacer.h"
 
-#include "ResultListModel.h"
-
-#include <QWidget>
-
 #include <algorithm>
+#include <utility>
 
-namespace {
+PaintPacer::Pacing& PaintPacer::Pacing::operator=(Pacing&& other) noexcept
+{
+    if (this != &other) {
+        Cancel();
+        hub_ = std::move(other.hub_);
+        paced_ = std::exchange(other.paced_, nullptr);
+    }
+    return *this;
+}
 
-// Requests seldom come hundreds apart in time, so a run that slows down
-// suddenly waits at most this many requests for its next paint.
-constexpr int MaxStride = 256;
+void PaintPacer::Pacing::NoteRequest() noexcept
+{
+    if (hub_)
+        hub_->pending = true;
+}
 
-}  // namespace
+void PaintPacer::Pacing::Cancel() noexcept
+{
+    if (!hub_)
+        return;
+    auto& paced = hub_->paced;
+    if (const auto at = std::find(paced.begin(), paced.end(), paced_); at != paced.end()) {
+        // A walk still goes through the vector: leave a gap it skips.
+        if (hub_->walking > 0)
+            *at = nullptr;
+        else
+            paced.erase(at);
+    }
+    hub_.reset();
+    paced_ = nullptr;
+}
 
-PaintPacer::PaintPacer(Clock::duration frame) : frame_(frame) {}
+PaintPacer::PaintPacer(Clock::duration frame) : hub_(std::make_shared<Hub>()), frame_(frame) {}
 
 PaintPacer::~PaintPacer()
 {
-    for (const QPointer<ResultListModel>& model : models_)
-        if (model)
-            model->ForgetPacer();
+    // Handles still alive keep the hub, and find nothing to tell.
+    hub_->paced.clear();
 }
 
-void PaintPacer::Track(ResultListModel& model)
+PaintPacer::Pacing PaintPacer::Track(Paced& paced)
 {
-    std::erase_if(models_, [](const QPointer<ResultListModel>& m) { return m.isNull(); });
-    models_.push_back(&model);
+    std::erase(hub_->paced, nullptr);
+    hub_->paced.push_back(&paced);
+    return Pacing(hub_, &paced);
+}
+
+bool PaintPacer::Pending() const noexcept
+{
+    return hub_->pending || !widgets_.empty();
+}
+
+template <typename Call>
+void PaintPacer::Walk(Call call)
+{
+    ++hub_->walking;
+    struct Done {
+        Hub& hub;
+        ~Done()
+        {
+            if (--hub.walking == 0)
+                std::erase(hub.paced, nullptr);
+        }
+    } done{*hub_};
+    for (std::size_t k = 0; k < hub_->paced.size(); ++k)
+        if (Paced* paced = hub_->paced[k])
+            call(*paced);
 }
 
 void PaintPacer::Request(QWidget& widget)
 {
     if (std::find(widgets_.begin(), widgets_.end(), &widget) == widgets_.end())
         widgets_.emplace_back(&widget);
-    pending_ = true;
-    Check();
-}
-
-void PaintPacer::Check()
-{
     const Clock::time_point now = Clock::now();
-    stride_ = now - lastCheck_ < frame_ / 16 ? std::min(stride_ * 2, MaxStride) : 1;
-    untilCheck_ = stride_;
-    lastCheck_ = now;
     if (!lastPaint_ || now - *lastPaint_ >= frame_)
         Paint();
 }
 
 void PaintPacer::Paint()
 {
-    // Every model first, so that no view paints rows its model has not told it of.
-    for (const QPointer<ResultListModel>& model : models_)
-        if (model)
-            model->Publish();
-    for (const QPointer<ResultListModel>& model : models_)
-        if (model && model->TakeRepaintRequest())
-            model->RepaintViews();
-    for (const QPointer<QWidget>& widget : widgets_)
+    // Every paced object first, so that no view paints rows its model has not told it of.
+    Walk([](Paced& paced) { paced.Publish(); });
+    Walk([](Paced& paced) {
+        if (paced.TakeRepaintRequest())
+            paced.RepaintViews();
+    });
+    // Each leaves the list once painted: one whose paint fails is updated by Finish.
+    while (!widgets_.empty()) {
+        const QPointer<QWidget> widget = widgets_.back();
         if (widget)
             widget->repaint();
-    widgets_.clear();
-    pending_ = false;
+        widgets_.pop_back();
+    }
+    hub_->pending = false;
     // Counted from the end of the paint, so painting takes at most half the time.
     lastPaint_ = Clock::now();
 }
@@ -69,18 +105,13 @@ void PaintPacer::Finish()
 {
     // Publishing has the views update what changed; a request without a
     // change has nothing left to show.
-    for (const QPointer<ResultListModel>& model : models_) {
-        if (!model)
-            continue;
-        model->Publish();
-        model->TakeRepaintRequest();
-    }
+    Walk([](Paced& paced) {
+        paced.Publish();
+        paced.TakeRepaintRequest();
+    });
     for (const QPointer<QWidget>& widget : widgets_)
         if (widget)
             widget->update();
     widgets_.clear();
-    pending_ = false;
-    // The next run's first request is checked at once.
-    stride_ = 1;
-    untilCheck_ = 1;
+    hub_->pending = false;
 }

@@ -1,6 +1,5 @@
 #include "ResultListModel.h"
 
-#include "PaintPacer.h"
 #include "Utf16.h"
 
 #include <QString>
@@ -10,16 +9,23 @@
 #include <utility>
 
 ResultListModel::ResultListModel(Engine::ResultList& list, PaintPacer& pacer, QObject* parent)
-    : QAbstractListModel(parent), subscription_(list.Subscribe(*this)), pacer_(&pacer), shown_(ListRows())
+    : QAbstractListModel(parent),
+      subscription_(list.Subscribe(*this)),
+      shown_(ListRows()),
+      pacing_(pacer.Track(*this))
 {
-    pacer.Track(*this);
 }
 
-int ResultListModel::ListRows() const
+int ResultListModel::ListRows() const noexcept
 {
     // A view counts rows in int; the engine stops below that.
-    const Engine::ResultList* list = subscription_.List();
+    const Engine::ResultList* list = List();
     return list ? static_cast<int>(std::min<std::size_t>(list->ListCount(), INT_MAX)) : 0;
+}
+
+int ResultListModel::EntriesShown() const noexcept
+{
+    return std::min(shown_, ListRows());
 }
 
 int ResultListModel::rowCount(const QModelIndex& parent) const
@@ -29,12 +35,12 @@ int ResultListModel::rowCount(const QModelIndex& parent) const
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (role != Qt::DisplayRole || !index.isValid() || index.model() != this || index.column() != 0)
         return {};
     const auto row = static_cast<std::size_t>(index.row());
     // Between a change and its Publish, a view may ask for a row the list no
     // longer has, or the list may be gone.
-    const Engine::ResultList* list = subscription_.List();
+    const Engine::ResultList* list = List();
     if (!list || row >= list->ListCount())
         return {};
     return ToQString(list->List(row));
@@ -42,50 +48,50 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
 
 void ResultListModel::Publish()
 {
-    if (cleared_ || (!subscription_.List() && shown_ > 0)) {
-        beginResetModel();
-        shown_ = ListRows();
-        cleared_ = false;
-        first_.reset();
-        last_.reset();
-        endResetModel();
-    } else if (const int rows = ListRows(); rows > shown_) {
-        beginInsertRows(QModelIndex(), shown_, rows - 1);
-        shown_ = rows;
-        endInsertRows();
-    }
-    if (first_) {
-        emit dataChanged(index(static_cast<int>(*first_)), index(static_cast<int>(*last_)), {Qt::DisplayRole});
-        first_.reset();
-        last_.reset();
-    }
-    if (mark_) {
-        const auto row = static_cast<int>(*mark_);
-        mark_.reset();
-        emit marked(index(row));
+    try {
+        if (cleared_ || (!List() && shown_ > 0)) {
+            beginResetModel();
+            shown_ = ListRows();
+            cleared_ = false;
+            first_.reset();
+            last_.reset();
+            endResetModel();
+        } else if (const int rows = ListRows(); rows > shown_) {
+            beginInsertRows(QModelIndex(), shown_, rows - 1);
+            shown_ = rows;
+            endInsertRows();
+        }
+        if (first_) {
+            const auto first = static_cast<int>(*std::exchange(first_, std::nullopt));
+            const auto last = static_cast<int>(*std::exchange(last_, std::nullopt));
+            emit dataChanged(index(first), index(last), {Qt::DisplayRole});
+        }
+        if (mark_) {
+            const auto row = static_cast<int>(*std::exchange(mark_, std::nullopt));
+            emit marked(index(row));
+        }
+    } catch (...) {
+        // The views may have taken part of a change: the next Publish tells
+        // them everything again, and the latest mark, once memory allows.
+        if (const Engine::ResultList* list = List(); list && list->SelectedIndex())
+            mark_ = list->SelectedIndex();
+        cleared_ = true;
+        throw;
     }
 }
 
-bool ResultListModel::TakeRepaintRequest()
+bool ResultListModel::TakeRepaintRequest() noexcept
 {
     return std::exchange(repaint_, false);
 }
 
-void ResultListModel::RequestRepaint()
+void ResultListModel::RequestRepaint() noexcept
 {
     repaint_ = true;
-    if (pacer_)
-        pacer_->NoteRequest();
+    pacing_.NoteRequest();
 }
 
-void ResultListModel::NoteIfPending()
-{
-    // A change that asks for no repaint still gives a waiting one its chance.
-    if (pacer_ && pacer_->Pending())
-        pacer_->NoteRequest();
-}
-
-void ResultListModel::Touch(std::size_t first, std::size_t last)
+void ResultListModel::Touch(std::size_t first, std::size_t last) noexcept
 {
     // Rows the views do not know yet arrive with their insertion.
     if (cleared_ || first >= static_cast<std::size_t>(shown_))
@@ -95,18 +101,18 @@ void ResultListModel::Touch(std::size_t first, std::size_t last)
     last_ = last_ ? std::max(*last_, last) : last;
 }
 
-void ResultListModel::Appended(std::size_t, std::size_t)
+void ResultListModel::Appended(std::size_t, std::size_t) noexcept
 {
-    NoteIfPending();
+    pacing_.NoteRequest();
 }
 
-void ResultListModel::Written(std::size_t pos)
+void ResultListModel::Written(std::size_t pos) noexcept
 {
     Touch(pos, pos);
-    NoteIfPending();
+    pacing_.NoteRequest();
 }
 
-void ResultListModel::Reordered(std::uint64_t exchanges)
+void ResultListModel::Reordered(std::uint64_t exchanges) noexcept
 {
     // Any row may have moved: every row shown is written. Each exchange of
     // the step-by-step procedure asks for a repaint; none asks for none.
@@ -115,25 +121,26 @@ void ResultListModel::Reordered(std::uint64_t exchanges)
     if (exchanges > 0)
         RequestRepaint();
     else
-        NoteIfPending();
+        pacing_.NoteRequest();
 }
 
-void ResultListModel::Cleared()
+void ResultListModel::Cleared() noexcept
 {
     cleared_ = true;
     first_.reset();
     last_.reset();
     mark_.reset();
+    pacing_.NoteRequest();
 }
 
-void ResultListModel::Marked(std::size_t, std::size_t last)
+void ResultListModel::Marked(std::size_t, std::size_t last) noexcept
 {
     // Marks in between leave nothing to see once the last one is made.
     mark_ = last;
     RequestRepaint();
 }
 
-void ResultListModel::Refreshed()
+void ResultListModel::Refreshed() noexcept
 {
     RequestRepaint();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaintPacer.h"
+
 #include <ResultList.h>
 
 #include <QAbstractListModel>
@@ -8,20 +10,22 @@
 #include <cstdint>
 #include <optional>
 
-class PaintPacer;
-
 // Shows one Engine::ResultList to item views without copying its entries:
 // data() reads each visible entry from the list when a view paints it.
 //
 // The list reports every change as it happens, up to millions per run. The
-// model only notes them and passes them to the views in Publish(), so that a
-// million appends cost a view one row insertion. Requests to repaint and
-// marks go to the PaintPacer, which decides when the views catch up.
+// model only notes them (a note never throws and never paints) and passes
+// them to the views in Publish(), which its PaintPacer calls outside every
+// list notification, so that a million appends cost a view one row
+// insertion.
 //
-// The model follows the list through a subscription and the pacer through a
-// pointer the pacer clears when it goes, so list, pacer and model may be
-// destroyed in any order; a model whose list is gone shows no rows.
-class ResultListModel : public QAbstractListModel, private Engine::ResultListObserver {
+// The model follows the list through a subscription and is paced through a
+// PaintPacer::Pacing handle, so list, pacer and model may be destroyed in any
+// order; a model whose list is gone shows no rows. Views reach the entries
+// only through it (List()), never through a list of their own.
+class ResultListModel : public QAbstractListModel,
+                        private Engine::ResultListObserver,
+                        private PaintPacer::Paced {
     Q_OBJECT
 
 public:
@@ -30,17 +34,24 @@ public:
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
+    // The list followed, or nullptr once it has gone.
+    const Engine::ResultList* List() const noexcept { return subscription_.List(); }
+    // Rows that both the views and the list have.
+    int EntriesShown() const noexcept;
+
     // Tells the views every change since the last call: a reset after a
     // Clear (or once the list is gone), one insertion for all appended rows,
     // one dataChanged for all written or reordered rows, then the latest mark.
-    void Publish();
+    // What a view does with them may throw std::bad_alloc; the changes not yet
+    // told stay noted for the next call.
+    void Publish() override;
 
     // Whether the list asked for a repaint or marked an entry since the last
     // call.
-    bool TakeRepaintRequest();
+    bool TakeRepaintRequest() noexcept override;
 
     // Has the views repaint at once (emits repaintNow()).
-    void RepaintViews() { emit repaintNow(); }
+    void RepaintViews() override { emit repaintNow(); }
 
 signals:
     // The list marked this entry: select it and bring it into view.
@@ -49,27 +60,23 @@ signals:
     void repaintNow();
 
 private:
-    friend class PaintPacer;
+    void Appended(std::size_t first, std::size_t last) noexcept override;
+    void Written(std::size_t pos) noexcept override;
+    void Reordered(std::uint64_t exchanges) noexcept override;
+    void Cleared() noexcept override;
+    void Marked(std::size_t first, std::size_t last) noexcept override;
+    void Refreshed() noexcept override;
 
-    void Appended(std::size_t first, std::size_t last) override;
-    void Written(std::size_t pos) override;
-    void Reordered(std::uint64_t exchanges) override;
-    void Cleared() override;
-    void Marked(std::size_t first, std::size_t last) override;
-    void Refreshed() override;
+    void Touch(std::size_t first, std::size_t last) noexcept;
+    void RequestRepaint() noexcept;
+    int ListRows() const noexcept;
 
-    void Touch(std::size_t first, std::size_t last);
-    void RequestRepaint();
-    void NoteIfPending();
-    int ListRows() const;
-    // The pacer is going: nothing to tell any more.
-    void ForgetPacer() { pacer_ = nullptr; }
-
+    // Declared in the order they are made; the pacing goes first.
     Engine::Subscription subscription_;
-    PaintPacer* pacer_;
     int shown_ = 0;          // rows the views know of
     bool cleared_ = false;   // the list was cleared since the last Publish
     std::optional<std::size_t> first_, last_;  // rows written since the last Publish
     std::optional<std::size_t> mark_;
     bool repaint_ = false;
+    PaintPacer::Pacing pacing_;
 };

@@ -1,7 +1,5 @@
 #include "ResultListView.h"
 
-#include "ListAccessibility.h"
-#include "ListCopy.h"
 #include "ResultListModel.h"
 #include "RowText.h"
 #include "Utf16.h"
@@ -13,7 +11,6 @@
 #include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,8 +20,27 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <new>
 
 namespace {
+
+// Qt places widgets in int coordinates. A row further than this from the
+// top of the viewport is far off any screen, so its place stops here, where
+// adding a row's height or a widget's position cannot overflow.
+constexpr std::int64_t FarthestCoordinate = INT_MAX / 4;
+
+int Coordinate(std::int64_t pixels)
+{
+    return static_cast<int>(std::clamp(pixels, -FarthestCoordinate, FarthestCoordinate));
+}
+
+// A row number in 64 bits, clamped to the rows [0, rows - 1].
+int ClampRow(std::int64_t row, int rows)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(row, 0, std::max(rows, 1) - 1));
+}
 
 int RowHeightFor(const QWidget& widget)
 {
@@ -48,12 +64,8 @@ protected:
 }  // namespace
 
 ResultListView::ResultListView(Engine::ResultList& list, PaintPacer& pacer, QWidget* parent)
-    : QAbstractItemView(parent),
-      list_(list),
-      model_(*new ResultListModel(list, pacer, this)),
-      rowHeight_(RowHeightFor(*this))
+    : QAbstractItemView(parent), model_(*new ResultListModel(list, pacer, this)), rowHeight_(RowHeightFor(*this))
 {
-    InstallListAccessibility();
     setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -76,14 +88,14 @@ int ResultListView::Rows() const
 
 int ResultListView::rowsShown() const
 {
-    return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(Rows()), list_.ListCount()));
+    return model_.EntriesShown();
 }
 
 QString ResultListView::entryText(int row) const
 {
     if (row < 0 || row >= rowsShown())
         return {};
-    return ToQString(list_.List(static_cast<std::size_t>(row)));
+    return ToQString(model_.List()->List(static_cast<std::size_t>(row)));
 }
 
 QString ResultListView::rowToolTip(int row) const
@@ -92,7 +104,7 @@ QString ResultListView::rowToolTip(int row) const
         return {};
     QString tip = ToolTipText(entryText(row));
     if (rowNote_) {
-        const QString note = rowNote_(list_.List(static_cast<std::size_t>(row)));
+        const QString note = rowNote_(model_.List()->List(static_cast<std::size_t>(row)));
         if (!note.isEmpty())
             tip += QLatin1Char('\n') + note;
     }
@@ -114,13 +126,14 @@ int ResultListView::RowAt(int y) const
 {
     if (y < 0)
         return -1;
-    const int row = FirstRow() + y / rowHeight_;
-    return row < Rows() ? row : -1;
+    const std::int64_t row = std::int64_t{FirstRow()} + y / rowHeight_;
+    return row < Rows() ? static_cast<int>(row) : -1;
 }
 
 QRect ResultListView::RowRect(int row) const
 {
-    return QRect(0, (row - FirstRow()) * rowHeight_, viewport()->width(), rowHeight_);
+    const std::int64_t top = (std::int64_t{row} - FirstRow()) * rowHeight_;
+    return QRect(0, Coordinate(top), viewport()->width(), rowHeight_);
 }
 
 QRect ResultListView::visualRect(const QModelIndex& index) const
@@ -134,10 +147,10 @@ void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid())
         return;
-    const int row = index.row();
-    const int first = FirstRow();
-    const int visible = VisibleRows();
-    int top = first;
+    const std::int64_t row = index.row();
+    const std::int64_t first = FirstRow();
+    const std::int64_t visible = VisibleRows();
+    std::int64_t top = first;
     switch (hint) {
     case EnsureVisible:
         if (row < first)
@@ -155,7 +168,7 @@ void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint)
         top = row - visible / 2;
         break;
     }
-    verticalScrollBar()->setValue(top);
+    verticalScrollBar()->setValue(ClampRow(top, Rows()));
 }
 
 QModelIndex ResultListView::indexAt(const QPoint& point) const
@@ -172,7 +185,7 @@ QModelIndex ResultListView::moveCursor(CursorAction action, Qt::KeyboardModifier
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return model()->index(0, 0, rootIndex());
-    int row = current.row();
+    std::int64_t row = current.row();
     switch (action) {
     case MoveUp:
     case MovePrevious:
@@ -198,7 +211,7 @@ QModelIndex ResultListView::moveCursor(CursorAction action, Qt::KeyboardModifier
     case MoveRight:
         break;
     }
-    return model()->index(std::clamp(row, 0, rows - 1), 0, rootIndex());
+    return model()->index(ClampRow(row, rows), 0, rootIndex());
 }
 
 int ResultListView::horizontalOffset() const
@@ -208,7 +221,7 @@ int ResultListView::horizontalOffset() const
 
 int ResultListView::verticalOffset() const
 {
-    return FirstRow() * rowHeight_;
+    return Coordinate(std::int64_t{FirstRow()} * rowHeight_);
 }
 
 bool ResultListView::isIndexHidden(const QModelIndex&) const
@@ -238,8 +251,9 @@ QRegion ResultListView::visualRegionForSelection(const QItemSelection& selection
         if (range.parent() != rootIndex())
             continue;
         // Clamped to the rows in view, so a range of millions stays one rectangle.
-        const int top = std::max(range.top(), FirstRow() - 1);
-        const int bottom = std::min(range.bottom(), FirstRow() + VisibleRows() + 1);
+        const int top = std::max(range.top(), std::max(FirstRow(), 1) - 1);
+        const int bottom = ClampRow(std::min<std::int64_t>(range.bottom(), std::int64_t{FirstRow()} + VisibleRows() + 1),
+                                    Rows());
         if (top <= bottom)
             region += RowRect(top).united(RowRect(bottom)).intersected(shown);
     }
@@ -293,8 +307,11 @@ void ResultListView::keyboardSearch(const QString& search)
     std::size_t from = 0;
     if (current.isValid() && current.row() < rows)
         from = static_cast<std::size_t>((fresh || cycling) ? (current.row() + 1) % rows : current.row());
+    const Engine::ResultList* list = model_.List();
+    if (!list)
+        return;
     const auto found = FindEntryStartingWith(
-        list_, static_cast<std::size_t>(rows), from,
+        *list, static_cast<std::size_t>(rows), from,
         std::u16string_view(reinterpret_cast<const char16_t*>(needle.utf16()), static_cast<std::size_t>(needle.size())),
         entryOrder_);
     if (found)
@@ -316,17 +333,22 @@ void ResultListView::paintEvent(QPaintEvent* event)
     const QModelIndex current = currentIndex();
     const int rows = Rows();
     const QRect dirty = event->rect();
-    for (int row = std::max(RowAt(dirty.top()), FirstRow()); row >= 0 && row < rows; ++row) {
-        option.rect = RowRect(row);
-        if (option.rect.top() > dirty.bottom())
-            break;
-        const QModelIndex index = model()->index(row, 0, rootIndex());
-        option.state = base;
-        if (selectionModel()->isSelected(index))
-            option.state |= QStyle::State_Selected;
-        if (index == current && hasFocus())
-            option.state |= QStyle::State_HasFocus;
-        itemDelegateForIndex(index)->paint(&painter, option, index);
+    try {
+        for (int row = std::max(RowAt(dirty.top()), FirstRow()); row >= 0 && row < rows; ++row) {
+            option.rect = RowRect(row);
+            if (option.rect.top() > dirty.bottom())
+                break;
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            option.state = base;
+            if (selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (index == current && hasFocus())
+                option.state |= QStyle::State_HasFocus;
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+    } catch (const std::bad_alloc&) {
+        // The rows left unpainted show at the next paint; the exception must
+        // not unwind through Qt's painting.
     }
     if (hasFocus()) {
         // A line of the highlight colour inside the frame, as Fusion marks a
@@ -394,7 +416,7 @@ void ResultListView::selectionChanged(const QItemSelection& selected, const QIte
 void ResultListView::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
-        CopyCurrentEntry(*this);
+        emit copyRequested();
         event->accept();
         return;
     }
@@ -416,25 +438,40 @@ void ResultListView::contextMenuEvent(QContextMenuEvent* event)
         if (!row.isEmpty())
             at = viewport()->mapToGlobal(row.bottomLeft());
     }
-    QMenu* menu = NewListMenu(*this);
-    menu->popup(at);
+    emit menuRequested(at);
     event->accept();
 }
 
 bool ResultListView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex index = indexAt(help->pos());
-        const QString tip = index.isValid() ? rowToolTip(index.row()) : QString();
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal), viewport(),
-                               visualRect(index));
+        ShowToolTip(*static_cast<QHelpEvent*>(event));
         return true;
     }
     return QAbstractItemView::viewportEvent(event);
+}
+
+void ResultListView::ShowToolTip(const QHelpEvent& help)
+{
+    const QModelIndex index = indexAt(help.pos());
+    try {
+        QString tip;
+        if (const QString plain = index.isValid() ? rowToolTip(index.row()) : QString(); !plain.isEmpty())
+            tip = Qt::convertFromPlainText(plain, Qt::WhiteSpaceNormal);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help.globalPos(), tip, viewport(), visualRect(index));
+        return;
+    } catch (const std::bad_alloc&) {
+        // A long entry or its note did not fit in memory: say so instead.
+    }
+    try {
+        QToolTip::showText(help.globalPos(), tr("Not enough memory to show this entry."), viewport(),
+                           visualRect(index));
+    } catch (const std::bad_alloc&) {
+        QToolTip::hideText();
+    }
 }
 
 void ResultListView::changeEvent(QEvent* event)

@@ -11,6 +11,7 @@
 #include <string_view>
 
 class PaintPacer;
+class QHelpEvent;
 class ResultListModel;
 
 // A list box showing one ResultList through its own ResultListModel: one
@@ -24,9 +25,14 @@ class ResultListModel;
 // number, so this view keeps nothing per row and takes any change in
 // constant time; the scroll bar counts rows. For the same reason typing the
 // start of an entry finds it through FindEntryStartingWith rather than by
-// asking the model row by row, and screen readers get the rows through
-// ListAccessible (ListAccessibility.h), which makes row objects only when
-// asked for them.
+// asking the model row by row. Rows are placed in 64-bit arithmetic and
+// clamped to what Qt's int geometry carries, so that the last of 2^31 rows
+// has a place too.
+//
+// The view reads its entries only through its model, which follows the list
+// safely. It knows nothing of copying or of screen readers: it offers what
+// they need (entryText, rowsShown, the copy and menu signals) and they attach
+// themselves (ListCopy.h, ListAccessibility.h).
 class ResultListView : public QAbstractItemView {
     Q_OBJECT
 
@@ -34,10 +40,11 @@ public:
     // A line about an entry, added to its tooltip.
     using RowNote = std::function<QString(std::u16string_view entry)>;
 
+    // Shows `list` through a model of its own, paced by `pacer`; neither is
+    // kept, and either may go before the view.
     ResultListView(Engine::ResultList& list, PaintPacer& pacer, QWidget* parent = nullptr);
 
     ResultListModel& Model() const { return model_; }
-    const Engine::ResultList& List() const { return list_; }
 
     // What type-ahead may rely on; EntryOrder::Any unless told.
     void setEntryOrder(EntryOrder order) { entryOrder_ = order; }
@@ -46,6 +53,7 @@ public:
     // Rows that both the views and the list have.
     int rowsShown() const;
     // The tooltip of a row: its whole entry (see ToolTipText) and its note.
+    // May throw std::bad_alloc.
     QString rowToolTip(int row) const;
     // The entry at `row` as the list holds it.
     QString entryText(int row) const;
@@ -60,6 +68,13 @@ public:
     void keyboardSearch(const QString& search) override;
 
     void reset() override;
+
+signals:
+    // The copy key was pressed in the list.
+    void copyRequested();
+    // The context menu was asked for, to open at `at` (global); the current
+    // row is already the one it acts on.
+    void menuRequested(const QPoint& at);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -85,14 +100,14 @@ protected:
 private:
     void ShowMark(const QModelIndex& index);
     void TellFocusedRow();
+    void ShowToolTip(const QHelpEvent& help);
     int Rows() const;
     int FirstRow() const;
     int VisibleRows() const;
     int RowAt(int y) const;
     QRect RowRect(int row) const;
 
-    Engine::ResultList& list_;
-    ResultListModel& model_;
+    ResultListModel& model_;  // a child of the view
     int rowHeight_;
     EntryOrder entryOrder_ = EntryOrder::Any;
     RowNote rowNote_;

@@ -1,6 +1,7 @@
 #include "Window.h"
 
 #include "ListAccessibility.h"
+#include "ListCopy.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -127,6 +128,7 @@ Window::Window(Analysis analysis, QWidget* parent)
       controls_{dataBox_, keyLengthBox_, lists_.Patterns, lists_.RpPatterns, lists_.Use, lists_.KWDS,
                 exceptionsBox_, returnKeysBox_}
 {
+    InstallListAccessibility();
     setObjectName(QStringLiteral("Window"));
     setWindowTitle(QStringLiteral("Quorrel v2.0"));
     setWindowIcon(ProgramIcon());
@@ -198,6 +200,8 @@ Window::Window(Analysis analysis, QWidget* parent)
 
     // Candidates are listed by start, which lets type-ahead skip whole starts.
     Patterns->setEntryOrder(EntryOrder::GroupedByStart);
+    for (ResultListView* list : {Patterns, RpPatterns, Use, KWDS})
+        AttachListCopying(*list);
     for (ResultListView* list : {RpPatterns, Use})
         list->setRowNote([this](std::u16string_view pattern) { return notes_.Note(pattern); });
 
@@ -224,12 +228,29 @@ void Window::Run()
     } catch (...) {
         failure = tr("It failed for an unknown reason.");
     }
-    pacer_.Finish();
+    // What the run wrote reaches the views, however it ended.
+    if (!ShowChanges() && failure.isEmpty())
+        failure = tr("There was not enough memory to finish it.");
     if (failure.isEmpty())
         return;
-    const QString message =
-        refused ? tr("%1\n\nThe lists and boxes keep the previous results.").arg(failure)
-                : tr("The analysis stopped before its end. %1\n\nThe lists and boxes show what it had written so far.")
-                      .arg(failure);
-    QMessageBox::critical(this, windowTitle(), message);
+    try {
+        const QString message =
+            refused ? tr("%1\n\nThe lists and boxes keep the previous results.").arg(failure)
+                    : tr("The analysis stopped before its end. %1\n\nThe lists and boxes show what it had written so far.")
+                          .arg(failure);
+        QMessageBox::critical(this, windowTitle(), message);
+    } catch (const std::bad_alloc&) {
+        // Too little memory even for the message; the lists still catch up below.
+    }
+    ShowChanges();
+}
+
+bool Window::ShowChanges() noexcept
+{
+    try {
+        pacer_.Finish();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }

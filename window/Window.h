@@ -6,10 +6,31 @@
 // The boxes' KeyPress handler (InputBox) calls Run(), which hands the eight
 // controls to Engine::Analyze as Engine::Controls: Data and KWL are read
 // through LineEditTextBox, the analysis fills and orders the four
-// Engine::ResultLists that the window owns, each shown by a ResultListView
-// through its ResultListModel, and at its end it writes Excep and RKeys. The
-// window never analyses; it converts between widgets and engine types, and
-// its PaintPacer decides when a running analysis reaches the screen.
+// Engine::ResultLists that the window owns, and at its end it writes Excep
+// and RKeys. The window never analyses; it converts between widgets and
+// engine types.
+//
+// Who uses whom (an arrow points at what a component uses; none points
+// back, so no two components depend on each other):
+//
+//   Window --> ResultListView --> ResultListModel --> PaintPacer
+//     |          ^          ^         |
+//     |          |          |         +--> Engine::ResultList (a Subscription)
+//     |      ListCopy   ListAccessibility
+//     |
+//     +--> ListCopy, ListAccessibility (wired to each view), PatternNotes,
+//          LineEditTextBox --> PaintPacer
+//
+// A run: Enter -> Run() -> Engine::Analyze changes the lists; each model only
+// notes what changed (a note never paints and never throws). The boxes'
+// Refresh paints at once through PaintPacer::Request, outside every list
+// notification. When the run ends, Run() calls PaintPacer::Finish(): the
+// models tell their views, and the event loop paints.
+//
+// The view reaches its entries only through its model, and the model follows
+// its list and its pacer through handles, so the lists, the pacer and the
+// views may go in any order. PatternNotes follows every run through
+// analysis_ and gives the views' tooltips their notes.
 
 #include "InputBox.h"
 #include "LineEditTextBox.h"
@@ -38,8 +59,9 @@ public:
     explicit Window(Analysis analysis = Engine::Analyze, QWidget* parent = nullptr);
 
     // Runs one analysis on the controls and returns when it has ended, as
-    // Enter in Data or KWL does. A failure that escapes it is reported in a
-    // message box; the controls keep what the run had written.
+    // Enter in Data or KWL does. A failure that escapes it (running out of
+    // memory at any step included) is reported in a message box; the
+    // controls keep what the run had written and stay usable.
     void Run();
 
 private:
@@ -47,6 +69,10 @@ private:
         Engine::ResultList Patterns, RpPatterns, Use, KWDS;
     };
 
+    // Declared in the order they are built. What the lists' tooltips say
+    // about the patterns of the last run; it follows every run that
+    // analysis_ makes.
+    PatternNotes notes_;
     Analysis analysis_;
     Lists lists_;
     PaintPacer pacer_;
@@ -76,7 +102,7 @@ private:
 private:
     LineEditTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
-    // What the lists' tooltips say about the patterns of the last run; it
-    // follows every run that analysis_ makes.
-    PatternNotes notes_;
+
+    // Has the views catch up with the lists; false when memory ran out first.
+    bool ShowChanges() noexcept;
 };

@@ -27,6 +27,7 @@ struct Shown {
         for (const QString& entry : entries)
             list.AddItem(entry.toStdU16String());
         pacer.Finish();
+        AttachListCopying(view);
     }
     PaintPacer pacer{std::chrono::hours(1)};
     Engine::ResultList list;
@@ -162,7 +163,7 @@ void ListCopyTest::tooManyEntriesAreRefused()
     QVERIFY(all->text().contains("at most"));
     QCOMPARE(all->toolTip(), CopyAllRefusal(list, list.ListCount()));
     QGuiApplication::clipboard()->setText(Untouched);
-    QVERIFY(!CopyAllEntries(view));
+    QCOMPARE(CopyAllEntries(view), Copied::Nothing);
     QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
 }
 

@@ -6,6 +6,7 @@
 #include <PaintPacer.h>
 #include <ResultListModel.h>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,10 +21,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A list and its model, after the one paint of a very long frame: from
-// here on only Publish() moves the views.
+// A list and its model, paced over a very long frame: only Publish() moves
+// the views (a list's notifications never do).
 struct Followed {
-    Followed() { list.Refresh(); }
     PaintPacer pacer{std::chrono::hours(1)};
     Engine::ResultList list;
     ResultListModel model{list, pacer};
@@ -55,6 +55,7 @@ private slots:
     void entriesKeepEveryCharacter();
     void repaintRequests_data();
     void repaintRequests();
+    void keepsQtsModelRules();
 };
 
 void ResultListModelTest::showsNothingUntilPublished()
@@ -359,6 +360,49 @@ void ResultListModelTest::repaintRequests()
     step(list);
     QCOMPARE(model.TakeRepaintRequest(), asks);
     QCOMPARE(model.TakeRepaintRequest(), false);
+}
+
+// Qt's own checker of models follows the model through every kind of change
+// a run makes, published one by one and several at once, and the list going.
+void ResultListModelTest::keepsQtsModelRules()
+{
+    auto list = std::make_unique<Engine::ResultList>();
+    PaintPacer pacer(std::chrono::hours(1));
+    ResultListModel model(*list, pacer);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const Step steps[] = {
+        [](Engine::ResultList& l) { l.AddItem(u"b"); },
+        [](Engine::ResultList& l) { l.AddItem(u"a"); },
+        {},
+        [](Engine::ResultList& l) { l.SetList(0, u"c"); },
+        [](Engine::ResultList& l) { l.Selected(1); },
+        {},
+        [](Engine::ResultList& l) { l.Reorder({{1, 0}, 1}); },
+        [](Engine::ResultList& l) { l.AddItem(u"d"); },
+        {},
+        [](Engine::ResultList& l) { l.Clear(); },
+        [](Engine::ResultList& l) { l.AddItem(u"e"); },
+        [](Engine::ResultList& l) { l.MarkEach(0, 0); },
+        {},
+        [](Engine::ResultList& l) { l.Clear(); },
+        {},
+    };
+    for (const Step& step : steps) {
+        if (step) {
+            step(*list);
+        } else {
+            model.Publish();
+            QCOMPARE(model.rowCount(), static_cast<int>(list->ListCount()));
+        }
+        if (QTest::currentTestFailed())
+            return;
+    }
+    list->AddItem(u"f");
+    model.Publish();
+    QCOMPARE(model.rowCount(), 1);
+    list.reset();
+    model.Publish();
+    QCOMPARE(model.rowCount(), 0);
 }
 
 QTEST_MAIN(ResultListModelTest)
