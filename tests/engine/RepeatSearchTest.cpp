@@ -297,6 +297,10 @@ TEST(SuffixIndex, OrdersSuffixesAsComparingThemDoes)
         {"empty", 0, 1, 0},         {"one", 1, 1, 0},           {"short", 9, 2, 0},
         {"one letter", 3000, 1, 0}, {"two letters", 3000, 2, 0}, {"wide letters", 2000, 40'000, 0},
         {"period 7", 2500, 3, 7},   {"period 1000", 4000, 5, 1000},
+        // Either side of where comparing gives way to induced sorting.
+        {"15 letters", 15, 2, 0},   {"16 letters", 16, 2, 0},    {"17 letters", 17, 2, 0},
+        // Units above 0x8000 counted in buckets of their own, not renumbered.
+        {"units in buckets", 40'000, 60'000, 0},
     };
     std::mt19937 random(11);
     for (const Case& c : cases) {
