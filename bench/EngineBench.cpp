@@ -8,6 +8,7 @@
 #include <RecordingControls.h>
 #include <Reference.h>
 #include <RepeatSearch.h>
+#include <SuffixIndex.h>
 
 #include <benchmark/benchmark.h>
 
@@ -183,6 +184,22 @@ void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
     Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));
 }
 
+// The suffix index alone over state.range(0) random letters a-h, as the
+// slowest data within the bounds needs it: sorting, ranks and common prefixes.
+void BM_SuffixIndex_Letters(benchmark::State& state)
+{
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    std::mt19937 rng(3);
+    std::u16string data(characters, u'a');
+    for (auto& letter : data)
+        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    for (auto _ : state) {
+        const Engine::SuffixIndex index(data);
+        benchmark::DoNotOptimize(index.RankOf(0));
+    }
+    state.counters["characters"] = static_cast<double>(characters);
+}
+
 // Data far beyond what one run keeps: 50 million characters of long codes
 // (few candidates), refused from their count alone. The controls hand out a
 // copy of the text each time, as a window's do.
@@ -207,6 +224,7 @@ void BM_Analyze_Refused(benchmark::State& state)
 
 BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SuffixIndex_Letters)->Arg(3'990'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -54,26 +54,34 @@ void SuffixIndex::FindCommonPrefixes(const Sequence& text)
     lcp_.resize(n);
     if (n == 0)
         return;
-    for (std::size_t k = 0; k < n; ++k)
-        rank_[order_[k]] = static_cast<std::uint32_t>(k);
-
-    // Kasai: the common prefix with the suffix ranked just before shrinks by
-    // at most one from one start position to the next.
-    lcp_[0] = 0;
+    // The common prefix of each suffix with the one ranked just before it,
+    // found in text order (it shrinks by at most one from one position to
+    // the next) in rank_, first holding that suffix's start, then moved to
+    // rank order. Each pass makes one kind of scattered access, which the
+    // processor overlaps; finding it by rank directly chains two.
+    constexpr std::uint32_t None = ~std::uint32_t{0};
+    rank_[order_[0]] = None;
+    for (std::size_t k = 1; k < n; ++k)
+        rank_[order_[k]] = order_[k - 1];
     std::size_t common = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t rank = rank_[i];
-        if (rank == 0) {
+        const std::uint32_t previous = rank_[i];
+        if (previous == None) {
+            rank_[i] = 0;
             common = 0;
             continue;
         }
-        const std::size_t j = order_[rank - 1];
+        const std::size_t j = previous;
         while (i + common < n && j + common < n && text[i + common] == text[j + common])
             ++common;
-        lcp_[rank] = static_cast<std::uint32_t>(common);
+        rank_[i] = static_cast<std::uint32_t>(common);
         if (common > 0)
             --common;
     }
+    for (std::size_t k = 0; k < n; ++k)
+        lcp_[k] = rank_[order_[k]];
+    for (std::size_t k = 0; k < n; ++k)
+        rank_[order_[k]] = static_cast<std::uint32_t>(k);
 }
 
 std::size_t SuffixIndex::Find(std::u16string_view pattern) const
