@@ -76,8 +76,15 @@ RepeatingCandidates::Span RepeatingCandidates::SpanOf(std::size_t i) const
     const auto end = begin + grid_.counts[i];
     Span span{};
     span.count = grid_.counts[i];
-    span.first = static_cast<std::size_t>(std::upper_bound(begin, end, bounds_.before[i]) - begin);
-    span.last = static_cast<std::size_t>(std::upper_bound(begin, end, bounds_.after[i]) - begin);
+    if (grid_.whole) {
+        // The lengths are K, 2K, 3K, …: the lengths up to b are b / K of them.
+        const std::uint32_t K = grid_.lengths[0];
+        span.first = std::min<std::size_t>(span.count, bounds_.before[i] / K);
+        span.last = std::min<std::size_t>(span.count, bounds_.after[i] / K);
+    } else {
+        span.first = static_cast<std::size_t>(std::upper_bound(begin, end, bounds_.before[i]) - begin);
+        span.last = static_cast<std::size_t>(std::upper_bound(begin, end, bounds_.after[i]) - begin);
+    }
     span.twinsFrom = std::max(span.first, span.last);
     span.last = std::max(span.first, span.last);
     return span;

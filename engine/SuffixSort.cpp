@@ -116,15 +116,31 @@ private:
         Heads();
         order[next_[text_[last]]++] = static_cast<std::uint32_t>(last);
         for (std::size_t k = 0; k < n_; ++k) {
+            if (k + Ahead < n_)
+                Prefetch(order[k + Ahead] - 1);
             const std::uint32_t j = order[k] - 1;
             if (j < last && smaller_[j] == 0)
                 order[next_[text_[j]]++] = j;
         }
         Tails();
         for (std::size_t k = n_; k-- > 0;) {
+            if (k >= Ahead)
+                Prefetch(order[k - Ahead] - 1);
             const std::uint32_t j = order[k] - 1;
             if (j < last && smaller_[j] != 0)
                 order[--next_[text_[j]]] = j;
+        }
+    }
+
+    // The scans read the symbol and type before each entry at random; asking
+    // for those some entries ahead lets the reads overlap. Entries that far
+    // ahead are mostly in place already; the others are skipped.
+    static constexpr std::size_t Ahead = 24;
+    void Prefetch(std::uint32_t j) const
+    {
+        if (j < n_) {
+            __builtin_prefetch(text_ + j);
+            __builtin_prefetch(smaller_.data() + j);
         }
     }
 
