@@ -121,14 +121,20 @@ private:
     Fenwick free_{0};
 };
 
-// The rank of keys[arrival[i]] among the distinct keys, for each i, and how
-// many distinct keys there are. Keys within a span of a few times their count
-// (lengths, positions) are ranked through a table, others by sorting.
-std::vector<std::uint32_t> RanksOf(std::span<const std::uint64_t> keys, const std::vector<std::uint32_t>& arrival,
-                                   std::size_t& ranks)
+struct Ranks {
+    std::vector<std::uint32_t> of;  // of[i]: the rank of the key of the i-th arrival
+    std::size_t distinct = 0;       // how many distinct keys there are
+};
+
+// The rank of keys[arrival[i]] among the distinct keys, for each i. Keys
+// within a span of a few times their count (lengths, positions) are ranked
+// through a table, others by sorting.
+Ranks RanksOf(std::span<const std::uint64_t> keys, const std::vector<std::uint32_t>& arrival)
 {
     const std::size_t n = keys.size();
-    std::vector<std::uint32_t> rankOf(n);
+    Ranks ranks;
+    std::vector<std::uint32_t>& rankOf = ranks.of;
+    rankOf.resize(n);
     const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
     const std::uint64_t span = *high - *low;
     if (span <= 4 * static_cast<std::uint64_t>(n) + 1024) {
@@ -141,8 +147,8 @@ std::vector<std::uint32_t> RanksOf(std::span<const std::uint64_t> keys, const st
             slot = slot != 0 ? next++ : next;
         for (std::size_t i = 0; i < n; ++i)
             rankOf[i] = rankOfValue[static_cast<std::size_t>(keys[arrival[i]] - least)];
-        ranks = next;
-        return rankOf;
+        ranks.distinct = next;
+        return ranks;
     }
     std::vector<std::uint64_t> distinct(keys.begin(), keys.end());
     std::sort(distinct.begin(), distinct.end());
@@ -150,8 +156,8 @@ std::vector<std::uint32_t> RanksOf(std::span<const std::uint64_t> keys, const st
     for (std::size_t i = 0; i < n; ++i)
         rankOf[i] = static_cast<std::uint32_t>(
             std::lower_bound(distinct.begin(), distinct.end(), keys[arrival[i]]) - distinct.begin());
-    ranks = distinct.size();
-    return rankOf;
+    ranks.distinct = distinct.size();
+    return ranks;
 }
 
 }  // namespace
@@ -180,8 +186,9 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
         }
 
     // Keys by rank among the distinct keys.
-    std::size_t ranks = 0;
-    std::vector<std::uint32_t> rankOf = RanksOf(keys, arrival, ranks);
+    Ranks ranked = RanksOf(keys, arrival);
+    const std::size_t ranks = ranked.distinct;
+    std::vector<std::uint32_t>& rankOf = ranked.of;
 
     // Where each key's run begins in the end, from how many entries hold it.
     std::vector<std::uint32_t> runStart(ranks + 1, 0);

@@ -16,33 +16,8 @@ SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
 
 SuffixIndex::SuffixIndex(std::span<const std::uint32_t> symbols)
 {
-    const std::size_t n = symbols.size();
-    order_.resize(n);
-    if (n == 0)
-        return;
-    // Symbols renumbered densely from 0, in the same order, for the buckets.
-    std::vector<std::uint32_t> dense(n);
-    const std::size_t top = *std::max_element(symbols.begin(), symbols.end());
-    std::uint32_t upper = 0;
-    if (top <= 4 * n + 1024) {
-        std::vector<std::uint32_t> number(top + 1, 0);
-        for (std::size_t i = 0; i < n; ++i)
-            number[symbols[i]] = 1;
-        std::uint32_t next = 0;
-        for (auto& slot : number)
-            slot = slot != 0 ? next++ : next;
-        for (std::size_t i = 0; i < n; ++i)
-            dense[i] = number[symbols[i]];
-        upper = next - 1;
-    } else {
-        std::vector<std::uint32_t> used(symbols.begin(), symbols.end());
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        for (std::size_t i = 0; i < n; ++i)
-            dense[i] = static_cast<std::uint32_t>(std::lower_bound(used.begin(), used.end(), symbols[i]) - used.begin());
-        upper = static_cast<std::uint32_t>(used.size() - 1);
-    }
-    SortSuffixes(dense, upper, order_);
+    order_.resize(symbols.size());
+    SortSuffixes(symbols, order_);
     FindCommonPrefixes(symbols);
 }
 

@@ -1,7 +1,10 @@
 #include "SuffixSort.h"
 
+#include "BulkAllocator.h"
+
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace Engine {
 
@@ -19,23 +22,27 @@ void SortByComparison(const Symbol* text, std::size_t n, std::uint32_t* order)
     });
 }
 
-// One text being sorted: its symbols, their types and the sizes of their
-// buckets. A suffix is S-type when it is less than the next one, L-type
-// otherwise; the last is L-type (the empty suffix after it is smaller still).
 template <typename Symbol>
 void SortAny(const Symbol* text, std::size_t n, std::size_t symbols, std::uint32_t* order);
 
-template <typename Symbol>
+// One text being sorted, each symbol stored shifted left by one with its type
+// in the low bit, so that the scans, which read both at random, miss the
+// cache once instead of twice. A suffix is S-type (1) when it is less than
+// the next one, L-type (0) otherwise; the last is L-type (the empty suffix
+// after it is smaller still). `Stored` must hold twice the highest symbol.
+template <typename Stored>
 class InducedSort {
 public:
-    InducedSort(const Symbol* text, std::size_t n, std::size_t symbols)
-        : text_(text), n_(n), smaller_(n), count_(symbols, 0), next_(symbols)
+    template <typename Symbol>
+    InducedSort(const Symbol* text, std::size_t n, std::size_t symbols) : n_(n), typed_(n), count_(symbols, 0), next_(symbols)
     {
-        smaller_[n - 1] = 0;
-        for (std::size_t i = n - 1; i-- > 0;)
-            smaller_[i] = text[i] < text[i + 1] || (text[i] == text[i + 1] && smaller_[i + 1] != 0);
-        for (std::size_t i = 0; i < n; ++i)
+        bool smaller = false;
+        for (std::size_t i = n; i-- > 0;) {
+            if (i + 1 < n)
+                smaller = text[i] < text[i + 1] || (text[i] == text[i + 1] && smaller);
+            typed_[i] = static_cast<Stored>((static_cast<std::uint32_t>(text[i]) << 1) | (smaller ? 1u : 0u));
             ++count_[text[i]];
+        }
     }
 
     void Sort(std::uint32_t* order)
@@ -47,7 +54,7 @@ public:
         std::size_t m = 0;
         for (std::size_t i = 1; i < n_; ++i)
             if (IsLeftmostS(i)) {
-                order[--next_[text_[i]]] = static_cast<std::uint32_t>(i);
+                order[--next_[SymbolAt(i)]] = static_cast<std::uint32_t>(i);
                 ++m;
             }
         Induce(order);
@@ -82,13 +89,15 @@ public:
         for (std::size_t k = m; k-- > 0;) {
             const std::uint32_t p = order[k];
             order[k] = Empty;
-            order[--next_[text_[p]]] = p;
+            order[--next_[SymbolAt(p)]] = p;
         }
         Induce(order);
     }
 
 private:
-    bool IsLeftmostS(std::size_t i) const { return i > 0 && smaller_[i] != 0 && smaller_[i - 1] == 0; }
+    std::size_t SymbolAt(std::size_t i) const { return typed_[i] >> 1; }
+    bool Smaller(std::size_t i) const { return (typed_[i] & 1u) != 0; }
+    bool IsLeftmostS(std::size_t i) const { return i > 0 && Smaller(i) && !Smaller(i - 1); }
 
     void Heads()
     {
@@ -114,34 +123,38 @@ private:
     {
         const std::size_t last = n_ - 1;
         Heads();
-        order[next_[text_[last]]++] = static_cast<std::uint32_t>(last);
+        order[next_[SymbolAt(last)]++] = static_cast<std::uint32_t>(last);
         for (std::size_t k = 0; k < n_; ++k) {
             if (k + Ahead < n_)
                 Prefetch(order[k + Ahead] - 1);
             const std::uint32_t j = order[k] - 1;
-            if (j < last && smaller_[j] == 0)
-                order[next_[text_[j]]++] = j;
+            if (j < last) {
+                const Stored typed = typed_[j];
+                if ((typed & 1u) == 0)
+                    order[next_[typed >> 1]++] = j;
+            }
         }
         Tails();
         for (std::size_t k = n_; k-- > 0;) {
             if (k >= Ahead)
                 Prefetch(order[k - Ahead] - 1);
             const std::uint32_t j = order[k] - 1;
-            if (j < last && smaller_[j] != 0)
-                order[--next_[text_[j]]] = j;
+            if (j < last) {
+                const Stored typed = typed_[j];
+                if ((typed & 1u) != 0)
+                    order[--next_[typed >> 1]] = j;
+            }
         }
     }
 
-    // The scans read the symbol and type before each entry at random; asking
-    // for those some entries ahead lets the reads overlap. Entries that far
-    // ahead are mostly in place already; the others are skipped.
+    // The scans read the entry before each placed one at random; asking for
+    // it some entries ahead lets the reads overlap. Entries that far ahead
+    // are mostly in place already; the others are skipped.
     static constexpr std::size_t Ahead = 24;
     void Prefetch(std::uint32_t j) const
     {
-        if (j < n_) {
-            __builtin_prefetch(text_ + j);
-            __builtin_prefetch(smaller_.data() + j);
-        }
+        if (j < n_)
+            __builtin_prefetch(typed_.data() + j);
     }
 
     // Names the substrings from each leftmost S-type position to the next
@@ -149,11 +162,12 @@ private:
     // order[0, m): equal ones share a name. Leaves the names in text order in
     // order[n - m, n) and returns how many there are. Positions lie two
     // apart at least, so position p keeps its length, then its name, at
-    // order[m + p/2].
+    // order[m + p/2]. Equal symbols up to the same leftmost S-type end mean
+    // equal types too, so comparing the stored values compares the substrings.
     std::size_t Name(std::uint32_t* order, std::size_t m)
     {
         std::fill(order + m, order + n_, Empty);
-        std::size_t following = n_ + 1;  // the next leftmost S-type position; past the end for the last
+        std::size_t following = n_ + 1;  // the next leftmost S-type position, plus one; past the end for the last
         for (std::size_t i = n_ - 1; i >= 1; --i)
             if (IsLeftmostS(i)) {
                 order[m + i / 2] = static_cast<std::uint32_t>(following - i);
@@ -166,8 +180,9 @@ private:
             const std::size_t length = order[m + p / 2];
             // A substring that reaches past the end holds the empty suffix:
             // it equals no other.
+            const Stored* const typed = typed_.data();
             const bool same = k > 0 && length == previousLength && p + length <= n_ && previous + length <= n_ &&
-                              std::equal(text_ + p, text_ + p + length, text_ + previous);
+                              std::equal(typed + p, typed + p + length, typed + previous);
             if (!same)
                 ++names;
             order[m + p / 2] = static_cast<std::uint32_t>(names - 1);
@@ -180,9 +195,8 @@ private:
         return names;
     }
 
-    const Symbol* text_;
     std::size_t n_;
-    std::vector<std::uint8_t> smaller_;
+    std::vector<Stored, UnsetBulkAllocator<Stored>> typed_;
     std::vector<std::uint32_t> count_;
     std::vector<std::uint32_t> next_;
 };
@@ -192,47 +206,43 @@ void SortAny(const Symbol* text, std::size_t n, std::size_t symbols, std::uint32
 {
     if (n < 16)
         SortByComparison(text, n, order);
+    else if (symbols <= 0x8000)
+        InducedSort<std::uint16_t>(text, n, symbols).Sort(order);
     else
-        InducedSort<Symbol>(text, n, symbols).Sort(order);
+        InducedSort<std::uint32_t>(text, n, symbols).Sort(order);
+}
+
+// Buckets for every value up to the highest, unless that is far more than
+// the text has symbols: then the values it uses are numbered densely first.
+template <typename Symbol>
+void SortNumbered(const Symbol* text, std::size_t n, std::uint32_t* order)
+{
+    if (n == 0)
+        return;
+    const std::size_t top = *std::max_element(text, text + n);
+    if (top < 2 * n + 256) {
+        SortAny(text, n, top + 1, order);
+        return;
+    }
+    std::vector<Symbol> used(text, text + n);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::vector<std::uint32_t> dense(n);
+    for (std::size_t i = 0; i < n; ++i)
+        dense[i] = static_cast<std::uint32_t>(std::lower_bound(used.begin(), used.end(), text[i]) - used.begin());
+    SortAny(dense.data(), n, used.size(), order);
 }
 
 }  // namespace
 
-void SortSuffixes(std::span<const std::uint32_t> text, std::uint32_t upper, std::span<std::uint32_t> order)
-{
-    SortAny(text.data(), text.size(), std::size_t{upper} + 1, order.data());
-}
-
 void SortSuffixes(std::u16string_view text, std::span<std::uint32_t> order)
 {
-    const std::size_t n = text.size();
-    if (n == 0)
-        return;
-    const char16_t* units = text.data();
-    const std::size_t top = *std::max_element(units, units + n);
-    // Buckets for every unit up to the highest, unless that is far more than
-    // the text has units: then number the ones it uses.
-    if (top < 2 * n + 256) {
-        SortAny(units, n, top + 1, order.data());
-        return;
-    }
-    std::vector<std::uint32_t> number(top + 1, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        number[units[i]] = 1;
-    std::uint32_t next = 0;
-    for (auto& slot : number)
-        slot = slot != 0 ? next++ : next;
-    std::vector<std::uint32_t> dense(n);
-    for (std::size_t i = 0; i < n; ++i)
-        dense[i] = number[units[i]];
-    SortAny(dense.data(), n, next, order.data());
+    SortNumbered(text.data(), text.size(), order.data());
 }
 
-std::vector<std::uint32_t> SortSuffixes(const std::vector<std::uint32_t>& text, std::uint32_t upper)
+void SortSuffixes(std::span<const std::uint32_t> symbols, std::span<std::uint32_t> order)
 {
-    std::vector<std::uint32_t> order(text.size());
-    SortSuffixes(text, upper, order);
-    return order;
+    SortNumbered(symbols.data(), symbols.size(), order.data());
 }
 
 }  // namespace Engine
