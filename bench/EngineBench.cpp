@@ -166,16 +166,23 @@ void BM_Analyze_RandomLarge(benchmark::State& state)
     Analyze(state, Bench::RandomCodes(codes), codes);
 }
 
+// Random letters a-h, the same each time.
+std::u16string RandomLetters(std::size_t characters)
+{
+    std::mt19937 rng(3);
+    std::u16string data(characters, u'a');
+    for (auto& letter : data)
+        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    return data;
+}
+
 // The slowest data found within the bounds: almost 4 million random letters
 // cut in codes of 1000.5, which keep about 400 MB, nearly all of it the
 // characters' suffix index (built once, for the repeat search and masking).
 void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
 {
     const auto characters = static_cast<std::size_t>(state.range(0));
-    std::mt19937 rng(3);
-    std::u16string data(characters, u'a');
-    for (auto& letter : data)
-        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    const std::u16string data = RandomLetters(characters);
     Testing::RecordingControls run(Testing::Logging::Off);
     for (auto _ : state) {
         run.Run(data, u"1000.5");
@@ -189,10 +196,7 @@ void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
 void BM_SuffixIndex_Letters(benchmark::State& state)
 {
     const auto characters = static_cast<std::size_t>(state.range(0));
-    std::mt19937 rng(3);
-    std::u16string data(characters, u'a');
-    for (auto& letter : data)
-        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    const std::u16string data = RandomLetters(characters);
     for (auto _ : state) {
         const Engine::SuffixIndex index(data);
         benchmark::DoNotOptimize(index.RankOf(0));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
-#include <stdexcept>
 
 namespace Engine {
 
@@ -153,10 +152,7 @@ RepeatBounds SearchRepeatBounds(std::u16string_view prepared, const CandidateGri
     const std::size_t n = grid.starts.size();
     if (n == 0)
         return {};
-    if (!grid.whole && (characters == nullptr || characters->Size() != prepared.size()))
-        throw std::invalid_argument("a key length that is not whole needs the suffix index of the data");
-    const SuffixOrder order = grid.whole ? OrderOverCodes(prepared, n, static_cast<std::size_t>(keyLength))
-                                         : OrderOverCharacters(prepared, grid, *characters);
+    const SuffixOrder order = OrderStarts(prepared, grid, keyLength, characters);
     const BoundSearch search(order, grid);
     RepeatBounds bounds{std::vector<std::uint32_t>(n, 0), std::vector<std::uint32_t>(n, 0)};
     auto every = [](std::size_t) { return true; };

@@ -6,7 +6,6 @@
 #include "SuffixOrder.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
 namespace Engine {
@@ -17,10 +16,7 @@ RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid&
     const std::size_t n = grid.starts.size();
     if (n == 0)
         return {};
-    if (!grid.whole && (characters == nullptr || characters->Size() != prepared.size()))
-        throw std::invalid_argument("a key length that is not whole needs the suffix index of the data");
-    const SuffixOrder order = grid.whole ? OrderOverCodes(prepared, n, static_cast<std::size_t>(keyLength))
-                                         : OrderOverCharacters(prepared, grid, *characters);
+    const SuffixOrder order = OrderStarts(prepared, grid, keyLength, characters);
     RepeatBounds bounds{std::vector<std::uint32_t>(n), std::vector<std::uint32_t>(n)};
 
     // Earlier starts take every length this one takes: the longest match

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace Engine {
@@ -49,6 +50,16 @@ SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGri
         order.common[k] = static_cast<std::uint32_t>(common);
     }
     return order;
+}
+
+SuffixOrder OrderStarts(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                        const SuffixIndex* characters)
+{
+    if (grid.whole)
+        return OrderOverCodes(prepared, grid.starts.size(), static_cast<std::size_t>(keyLength));
+    if (characters == nullptr || characters->Size() != prepared.size())
+        throw std::invalid_argument("a key length that is not whole needs the suffix index of the data");
+    return OrderOverCharacters(prepared, grid, *characters);
 }
 
 }  // namespace Engine

@@ -30,4 +30,11 @@ SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::siz
 // throws only std::bad_alloc.
 SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid, const SuffixIndex& index);
 
+// The order the repeat bounds of `grid` are read from: over codes for a
+// whole key length, over `characters` (a suffix index of `prepared`)
+// otherwise. Throws std::invalid_argument when that index is needed and
+// missing or of another text; otherwise only std::bad_alloc.
+SuffixOrder OrderStarts(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                        const SuffixIndex* characters);
+
 }  // namespace Engine

@@ -150,6 +150,21 @@ std::u16string PeriodicText(std::mt19937& random, std::size_t size, std::size_t 
     return text;
 }
 
+// Prepared data of a given size and make, and the key length to cut it with.
+struct Sized {
+    const char* name;
+    std::size_t size;
+    std::size_t letters;
+    std::size_t period;  // 0: no period
+    double K;
+
+    // One letter in `noise` drawn at random; then the end marker.
+    std::u16string Prepared(std::mt19937& random, std::uint32_t noise) const
+    {
+        return PeriodicText(random, size, letters, period, noise) + u'!';
+    }
+};
+
 }  // namespace
 
 TEST(RepeatSearch, SmallDataAgreesWithThePairwiseSearch)
@@ -200,14 +215,7 @@ TEST(RepeatSearch, RandomDataAgreesWithThePairwiseSearch)
 
 TEST(RepeatSearch, LargerDataAgreesWithThePairwiseSearch)
 {
-    struct Large {
-        const char* name;
-        std::size_t size;
-        std::size_t letters;
-        std::size_t period;  // 0: no period
-        double K;
-    };
-    const Large cases[] = {
+    const Sized cases[] = {
         {"random codes, whole key", 6000, 4, 0, 2},
         {"periodic, whole key", 4000, 2, 6, 3},
         {"random, key 0.51", 1500, 2, 0, 0.51},
@@ -216,11 +224,9 @@ TEST(RepeatSearch, LargerDataAgreesWithThePairwiseSearch)
         {"one letter, key 0.7", 600, 1, 1, 0.7},
     };
     std::mt19937 random(7);
-    for (const Large& large : cases) {
-        SCOPED_TRACE(large.name);
-        std::u16string prepared = PeriodicText(random, large.size, large.letters, large.period, 50);
-        prepared += u'!';
-        ExpectSameAsPairwise({prepared, large.K});
+    for (const Sized& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameAsPairwise({c.Prepared(random, 50), c.K});
         if (HasFatalFailure())
             return;
     }
@@ -231,14 +237,7 @@ TEST(RepeatSearch, LargerDataAgreesWithThePairwiseSearch)
 // run into the end of the data, and random codes make few.
 TEST(RepeatSearch, LongDataAgreesWithTheBinarySearch)
 {
-    struct Long {
-        const char* name;
-        std::size_t size;
-        std::size_t letters;
-        std::size_t period;  // 0: no period
-        double K;
-    };
-    const Long cases[] = {
+    const Sized cases[] = {
         {"random codes, whole key", 60'000, 8, 0, 6},
         {"periodic, whole key", 30'000, 2, 12, 2},
         {"one letter, whole key", 20'000, 1, 1, 1},
@@ -247,10 +246,9 @@ TEST(RepeatSearch, LongDataAgreesWithTheBinarySearch)
         {"random, key 1.5", 40'000, 3, 0, 1.5},
     };
     std::mt19937 random(13);
-    for (const Long& c : cases) {
+    for (const Sized& c : cases) {
         SCOPED_TRACE(c.name);
-        std::u16string prepared = PeriodicText(random, c.size, c.letters, c.period, 1000);
-        prepared += u'!';
+        const std::u16string prepared = c.Prepared(random, 1000);
         const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), c.K);
         const Engine::SuffixIndex index(prepared);
         const Engine::RepeatBounds expected = Engine::SearchRepeatBounds(prepared, grid, c.K, &index);
