@@ -49,25 +49,26 @@ public:
     {
         // Leftmost S-type suffixes at the ends of their buckets, in any order;
         // the induced passes then order the substrings that start at them.
+        const std::vector<std::uint32_t> lms = LeftmostS();
+        const std::size_t m = lms.size();
         std::fill(order, order + n_, Empty);
         Tails();
-        std::size_t m = 0;
-        for (std::size_t i = 1; i < n_; ++i)
-            if (IsLeftmostS(i)) {
-                order[--next_[SymbolAt(i)]] = static_cast<std::uint32_t>(i);
-                ++m;
-            }
+        for (const std::uint32_t i : lms)
+            order[--next_[SymbolAt(i)]] = i;
         Induce(order);
         if (m == 0)
             return;  // every suffix L-type: induced from the last alone
 
-        // The leftmost S-type positions in the order of their substrings.
+        // The leftmost S-type positions in the order of their substrings
+        // (every suffix is in place, so each entry is a position).
         std::size_t found = 0;
-        for (std::size_t k = 0; k < n_; ++k)
-            if (const std::uint32_t v = order[k]; v != Empty && IsLeftmostS(v))
-                order[found++] = v;
+        for (std::size_t k = 0; k < n_; ++k) {
+            const std::uint32_t v = order[k];
+            order[found] = v;
+            found += IsLeftmostS(v) ? 1 : 0;
+        }
 
-        const std::size_t names = Name(order, m);
+        const std::size_t names = Name(order, lms);
         std::uint32_t* const reduced = order + n_ - m;  // names in text order
         std::uint32_t* const reducedOrder = order;      // its suffix array
         if (names < m) {
@@ -78,10 +79,7 @@ public:
         }
 
         // The reduced suffixes' order is that of their leftmost S-type positions.
-        std::size_t j = m;
-        for (std::size_t i = n_ - 1; i >= 1; --i)
-            if (IsLeftmostS(i))
-                reduced[--j] = static_cast<std::uint32_t>(i);
+        std::copy(lms.begin(), lms.end(), reduced);
         for (std::size_t k = 0; k < m; ++k)
             reducedOrder[k] = reduced[reducedOrder[k]];
         std::fill(order + m, order + n_, Empty);
@@ -95,9 +93,23 @@ public:
     }
 
 private:
+    // The leftmost S-type positions, in text order. Types are random in
+    // random text, so the scan appends every position and keeps it or not
+    // without a branch.
+    std::vector<std::uint32_t> LeftmostS() const
+    {
+        std::vector<std::uint32_t> lms(n_ / 2 + 1);
+        std::size_t m = 0;
+        for (std::size_t i = 1; i < n_; ++i) {
+            lms[m] = static_cast<std::uint32_t>(i);
+            m += IsLeftmostS(i) ? 1 : 0;
+        }
+        lms.resize(m);
+        return lms;
+    }
+
     std::size_t SymbolAt(std::size_t i) const { return typed_[i] >> 1; }
-    bool Smaller(std::size_t i) const { return (typed_[i] & 1u) != 0; }
-    bool IsLeftmostS(std::size_t i) const { return i > 0 && Smaller(i) && !Smaller(i - 1); }
+    bool IsLeftmostS(std::size_t i) const { return i > 0 && ((typed_[i] & ~typed_[i - 1]) & 1u) != 0; }
 
     void Heads()
     {
@@ -164,15 +176,16 @@ private:
     // apart at least, so position p keeps its length, then its name, at
     // order[m + p/2]. Equal symbols up to the same leftmost S-type end mean
     // equal types too, so comparing the stored values compares the substrings.
-    std::size_t Name(std::uint32_t* order, std::size_t m)
+    std::size_t Name(std::uint32_t* order, const std::vector<std::uint32_t>& lms)
     {
+        const std::size_t m = lms.size();
         std::fill(order + m, order + n_, Empty);
         std::size_t following = n_ + 1;  // the next leftmost S-type position, plus one; past the end for the last
-        for (std::size_t i = n_ - 1; i >= 1; --i)
-            if (IsLeftmostS(i)) {
-                order[m + i / 2] = static_cast<std::uint32_t>(following - i);
-                following = i + 1;
-            }
+        for (std::size_t k = m; k-- > 0;) {
+            const std::size_t i = lms[k];
+            order[m + i / 2] = static_cast<std::uint32_t>(following - i);
+            following = i + 1;
+        }
         std::size_t names = 0;
         std::size_t previous = 0, previousLength = 0;
         for (std::size_t k = 0; k < m; ++k) {
