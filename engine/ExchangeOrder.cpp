@@ -47,9 +47,11 @@ public:
         std::size_t pos = 0;
         for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2) {
             const std::uint32_t below = tree_[pos + step];
-            const bool past = below <= rank;
-            pos += past ? step : 0;
-            rank -= past ? below : 0;
+            // All ones when the rank lies past this node: a mask, which the
+            // compiler keeps as arithmetic where it turns a choice into a jump.
+            const std::uint32_t past = 0u - static_cast<std::uint32_t>(below <= rank);
+            pos += step & past;
+            rank -= below & past;
         }
         return pos;
     }
