@@ -29,34 +29,35 @@ void SuffixIndex::FindCommonPrefixes(const Sequence& text)
     lcp_.resize(n);
     if (n == 0)
         return;
-    // The common prefix of each suffix with the one ranked just before it,
-    // found in text order (it shrinks by at most one from one position to
-    // the next) in rank_, first holding that suffix's start, then moved to
-    // rank order. Each pass makes one kind of scattered access, which the
-    // processor overlaps; finding it by rank directly chains two.
+    // Each start's rank and the start ranked just before it, side by side so
+    // that one scattered write places both; then a pass in text order, where
+    // the common prefix with that start shrinks by at most one from one
+    // position to the next (Kasai), reads them in order.
     constexpr std::uint32_t None = ~std::uint32_t{0};
-    rank_[order_[0]] = None;
+    struct Placed {
+        std::uint32_t rank;
+        std::uint32_t previous;  // start ranked just before; None for rank 0
+    };
+    std::vector<Placed, UnsetBulkAllocator<Placed>> placed(n);
+    placed[order_[0]] = {0, None};
     for (std::size_t k = 1; k < n; ++k)
-        rank_[order_[k]] = order_[k - 1];
+        placed[order_[k]] = {static_cast<std::uint32_t>(k), order_[k - 1]};
     std::size_t common = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t previous = rank_[i];
-        if (previous == None) {
-            rank_[i] = 0;
+        const Placed at = placed[i];
+        rank_[i] = at.rank;
+        if (at.previous == None) {
+            lcp_[at.rank] = 0;
             common = 0;
             continue;
         }
-        const std::size_t j = previous;
+        const std::size_t j = at.previous;
         while (i + common < n && j + common < n && text[i + common] == text[j + common])
             ++common;
-        rank_[i] = static_cast<std::uint32_t>(common);
+        lcp_[at.rank] = static_cast<std::uint32_t>(common);
         if (common > 0)
             --common;
     }
-    for (std::size_t k = 0; k < n; ++k)
-        lcp_[k] = rank_[order_[k]];
-    for (std::size_t k = 0; k < n; ++k)
-        rank_[order_[k]] = static_cast<std::uint32_t>(k);
 }
 
 std::size_t SuffixIndex::Find(std::u16string_view pattern) const
