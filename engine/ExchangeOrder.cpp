@@ -97,8 +97,8 @@ public:
     {
         const std::size_t length = inserted.size();
         if (length <= ShortQueue) {
-            // Moving a few hundred entries up costs less than the tree's
-            // descents, which mispredict at every level.
+            // Moving up to a thousand entries up, a few kilobytes, costs less
+            // than the tree's descents, a chain of dependent loads each.
             slots_.clear();
             for (const Arrival& arrival : inserted)
                 slots_.insert(slots_.begin() + arrival.insertedAt, arrival.entry);
@@ -116,7 +116,7 @@ public:
         }
     }
 
-    static constexpr std::size_t ShortQueue = 256;
+    static constexpr std::size_t ShortQueue = 1024;
 
 private:
     std::vector<std::uint32_t> slots_;

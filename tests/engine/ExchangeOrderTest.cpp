@@ -225,9 +225,9 @@ TEST(OrderByExchanges, LargeArraysAgreeWithTheLiteralLoops)
         {"all keys apart", Shape::Random, 2500, 1'000'000'000, 1},
         // Queues either side of where placing them turns from moving entries
         // up to the tree of free slots.
-        {"queues of about 250", Shape::Random, 500, 2, 1},
-        {"queues of about 300", Shape::Random, 600, 2, 1},
-        {"queues of about 256", Shape::Random, 1024, 4, 1},
+        {"queues of about 1,000", Shape::Random, 2000, 2, 1},
+        {"queues of about 1,050", Shape::Random, 2100, 2, 1},
+        {"queues of about 1,024", Shape::Random, 4096, 4, 1},
         // Keys spanning just within and just beyond four times their count
         // and a thousand, where ranking them turns from a table to sorting.
         {"keys spanning 8,000", Shape::Random, 2000, 3, 4000},
