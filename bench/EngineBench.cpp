@@ -10,6 +10,7 @@
 #include <RecordingControls.h>
 #include <Reference.h>
 #include <RepeatSearch.h>
+#include <SuffixIndex.h>
 
 #include <benchmark/benchmark.h>
 
@@ -173,22 +174,42 @@ void BM_Analyze_RandomLarge(benchmark::State& state)
     Analyze(state, Bench::RandomCodes(codes), codes);
 }
 
+// Random letters a-h, the same each time.
+std::u16string RandomLetters(std::size_t characters)
+{
+    std::mt19937 rng(3);
+    std::u16string data(characters, u'a');
+    for (auto& letter : data)
+        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    return data;
+}
+
 // The slowest data found within the bounds: almost 4 million random letters
 // cut in codes of 1000.5, which keep about 400 MB, nearly all of it the
 // characters' suffix index (built once, for the repeat search and masking).
 void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
 {
     const auto characters = static_cast<std::size_t>(state.range(0));
-    std::mt19937 rng(3);
-    std::u16string data(characters, u'a');
-    for (auto& letter : data)
-        letter = static_cast<char16_t>(u'a' + Bench::Below(rng, 8));
+    const std::u16string data = RandomLetters(characters);
     Testing::RecordingControls run(Testing::Logging::Off);
     for (auto _ : state) {
         run.Run(data, u"1000.5");
         benchmark::DoNotOptimize(run.KWDS.ListCount());
     }
     Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));
+}
+
+// The suffix index alone over state.range(0) random letters a-h, as the
+// slowest data within the bounds needs it: sorting, ranks and common prefixes.
+void BM_SuffixIndex_Letters(benchmark::State& state)
+{
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    const std::u16string data = RandomLetters(characters);
+    for (auto _ : state) {
+        const Engine::SuffixIndex index(data);
+        benchmark::DoNotOptimize(index.RankOf(0));
+    }
+    state.counters["characters"] = static_cast<double>(characters);
 }
 
 // Data far beyond what one run keeps: 50 million characters of long codes
@@ -297,6 +318,7 @@ BENCHMARK(BM_Analyze_AtBound)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::
 BENCHMARK(BM_Analyze_TenThousandStars)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SuffixIndex_Letters)->Arg(3'990'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OrderByExchanges)->Args({1'000'000, 1'000})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -55,6 +56,31 @@ private:
     static constexpr std::size_t HugePage = std::size_t{2} << 20;
     static constexpr std::size_t Threshold = std::size_t{4} << 20;
     static std::size_t RoundUp(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
+};
+
+// The same for arrays that are filled in full right after they are sized:
+// resizing leaves new entries unset instead of writing zeros first.
+template <typename T>
+class UnsetBulkAllocator : public BulkAllocator<T> {
+public:
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = UnsetBulkAllocator<U>;
+    };
+
+    UnsetBulkAllocator() = default;
+    template <typename U>
+    UnsetBulkAllocator(const UnsetBulkAllocator<U>&) noexcept {}
+
+    template <typename U, typename... Args>
+    void construct(U* at, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(at)) U;
+        else
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
 };
 
 }  // namespace Engine

@@ -35,9 +35,13 @@ CandidateGrid MakeCandidateGrid(std::size_t length, double keyLength)
         realLengths.push_back(l);
         grid.lengths.push_back(RoundHalfEven(l));
     }
+    // L - s only falls, so each start's count is found by stepping down from
+    // the previous one: the lengths up to L - s.
+    std::size_t fitting = realLengths.size();
     for (double s = 1.0; s <= L; s += K) {
-        const auto count = static_cast<std::uint32_t>(
-            std::upper_bound(realLengths.begin(), realLengths.end(), L - s) - realLengths.begin());
+        while (fitting > 0 && realLengths[fitting - 1] > L - s)
+            --fitting;
+        const auto count = static_cast<std::uint32_t>(fitting);
         if (count == 0)
             break;  // later starts take fewer lengths still
         grid.starts.push_back(RoundHalfEven(s) - 1);

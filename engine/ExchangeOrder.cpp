@@ -1,7 +1,10 @@
 #include "ExchangeOrder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
@@ -12,19 +15,19 @@ namespace {
 // Counts over 0..size-1 with prefix sums and "k-th one" lookups.
 class Fenwick {
 public:
-    explicit Fenwick(std::size_t size) : tree_(size + 1, 0) {}
+    explicit Fenwick(std::size_t size) { Resize(size); }
 
     // Size slots, each holding one, built in linear time; keeps the memory.
     void FillOnes(std::size_t size)
     {
-        tree_.resize(size + 1);
-        for (std::size_t k = 1; k < tree_.size(); ++k)
+        Resize(size);
+        for (std::size_t k = 1; k <= size; ++k)
             tree_[k] = static_cast<std::uint32_t>(k & (~k + 1));
     }
     // A position and a signed step; the one caller names both.
     void Add(std::size_t slot, std::int32_t delta)
     {
-        for (std::size_t k = slot + 1; k < tree_.size(); k += k & (~k + 1))
+        for (std::size_t k = slot + 1; k <= size_; k += k & (~k + 1))
             tree_[k] = static_cast<std::uint32_t>(static_cast<std::int64_t>(tree_[k]) + delta);
     }
     // The sum over slots 0..slot-1.
@@ -36,21 +39,33 @@ public:
         return sum;
     }
     // The slot holding the (rank+1)-th one; the ones must outnumber rank.
+    // The descent reads up to the next power of two, where the padding is
+    // never taken, so it needs no bound check and no branch.
     std::size_t Find(std::uint32_t rank) const
     {
         std::size_t pos = 0;
-        std::size_t step = 1;
-        while (step * 2 < tree_.size())
-            step *= 2;
-        for (; step > 0; step /= 2)
-            if (pos + step < tree_.size() && tree_[pos + step] <= rank) {
-                pos += step;
-                rank -= tree_[pos];
-            }
+        for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2) {
+            const std::uint32_t below = tree_[pos + step];
+            // All ones when the rank lies past this node: a mask, which the
+            // compiler keeps as arithmetic where it turns a choice into a jump.
+            const std::uint32_t past = 0u - static_cast<std::uint32_t>(below <= rank);
+            pos += step & past;
+            rank -= below & past;
+        }
         return pos;
     }
 
 private:
+    // Slots 1..size hold the tree; the rest, up to a power of two, a value
+    // that Find never passes.
+    void Resize(std::size_t size)
+    {
+        size_ = size;
+        tree_.assign(std::bit_ceil(size + 1), std::numeric_limits<std::uint32_t>::max());
+        std::fill(tree_.begin(), tree_.begin() + static_cast<std::ptrdiff_t>(size + 1), 0u);
+    }
+
+    std::size_t size_ = 0;
     std::vector<std::uint32_t> tree_;
 };
 
@@ -62,6 +77,88 @@ std::uint32_t Turned(std::uint32_t head, std::uint32_t turns, std::uint32_t leng
         turns %= length;
     const std::uint32_t sum = head + turns;  // < 2 · length
     return sum >= length ? sum - length : sum;
+}
+
+// One entry joining a queue: inserted at array index insertedAt, the
+// entries from there on moving up one.
+struct Arrival {
+    std::uint32_t entry;
+    std::uint32_t insertedAt;
+};
+
+// Where a run of insertions leaves each entry.
+class QueueReplay {
+public:
+    // Calls place(slot, entry) for every entry of `inserted` (in insertion
+    // order), slot being where it ends in the array.
+    template <typename Visit>
+    void Place(std::span<const Arrival> inserted, Visit place)
+    {
+        const std::size_t length = inserted.size();
+        if (length <= ShortQueue) {
+            // Moving up to a thousand entries up, a few kilobytes, costs less
+            // than the tree's descents, a chain of dependent loads each.
+            slots_.clear();
+            for (const Arrival& arrival : inserted)
+                slots_.insert(slots_.begin() + arrival.insertedAt, arrival.entry);
+            for (std::size_t slot = 0; slot < length; ++slot)
+                place(slot, slots_[slot]);
+            return;
+        }
+        // Latest insertion first: the insertion at index p takes the
+        // (p+1)-th array slot still free.
+        free_.FillOnes(length);
+        for (std::size_t t = length; t-- > 0;) {
+            const std::size_t slot = free_.Find(inserted[t].insertedAt);
+            free_.Add(slot, -1);
+            place(slot, inserted[t].entry);
+        }
+    }
+
+    static constexpr std::size_t ShortQueue = 1024;
+
+private:
+    std::vector<std::uint32_t> slots_;
+    Fenwick free_{0};
+};
+
+struct Ranks {
+    std::vector<std::uint32_t> of;  // of[i]: the rank of the key of the i-th arrival
+    std::size_t distinct = 0;       // how many distinct keys there are
+};
+
+// The rank of keys[arrival[i]] among the distinct keys, for each i. Keys
+// within a span of a few times their count (lengths, positions) are ranked
+// through a table, others by sorting.
+Ranks RanksOf(std::span<const std::uint64_t> keys, const std::vector<std::uint32_t>& arrival)
+{
+    const std::size_t n = keys.size();
+    Ranks ranks;
+    std::vector<std::uint32_t>& rankOf = ranks.of;
+    rankOf.resize(n);
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const std::uint64_t span = *high - *low;
+    if (span <= 4 * static_cast<std::uint64_t>(n) + 1024) {
+        const std::uint64_t least = *low;
+        std::vector<std::uint32_t> rankOfValue(static_cast<std::size_t>(span) + 1, 0);
+        for (const std::uint64_t key : keys)
+            rankOfValue[static_cast<std::size_t>(key - least)] = 1;
+        std::uint32_t next = 0;
+        for (auto& slot : rankOfValue)
+            slot = slot != 0 ? next++ : next;
+        for (std::size_t i = 0; i < n; ++i)
+            rankOf[i] = rankOfValue[static_cast<std::size_t>(keys[arrival[i]] - least)];
+        ranks.distinct = next;
+        return ranks;
+    }
+    std::vector<std::uint64_t> distinct(keys.begin(), keys.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (std::size_t i = 0; i < n; ++i)
+        rankOf[i] = static_cast<std::uint32_t>(
+            std::lower_bound(distinct.begin(), distinct.end(), keys[arrival[i]]) - distinct.begin());
+    ranks.distinct = distinct.size();
+    return ranks;
 }
 
 }  // namespace
@@ -90,15 +187,9 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
         }
 
     // Keys by rank among the distinct keys.
-    std::vector<std::uint64_t> distinct(keys.begin(), keys.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    const std::size_t ranks = distinct.size();
-    std::vector<std::uint32_t> rankOf(n);
-    for (std::size_t i = 0; i < n; ++i)
-        rankOf[i] = static_cast<std::uint32_t>(
-            std::lower_bound(distinct.begin(), distinct.end(), keys[arrival[i]]) - distinct.begin());
-    distinct = {};
+    Ranks ranked = RanksOf(keys, arrival);
+    const std::size_t ranks = ranked.distinct;
+    std::vector<std::uint32_t>& rankOf = ranked.of;
 
     // Where each key's run begins in the end, from how many entries hold it.
     std::vector<std::uint32_t> runStart(ranks + 1, 0);
@@ -114,10 +205,6 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
         std::uint32_t length = 0;
         std::uint32_t head = 0;         // array index of the front (at most length)
         std::uint32_t smallerSeen = 0;  // smaller arrivals before the last append
-    };
-    struct Arrival {
-        std::uint32_t entry;
-        std::uint32_t insertedAt;
     };
     std::vector<Queue> queues(ranks);
     std::vector<Arrival> grouped(n);
@@ -145,24 +232,20 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
     }
     rankOf = {};
 
-    // Each run, latest insertion first: the insertion at index p keeps the
-    // (p+1)-th array slot still free; the turns after the last append, all
-    // the smaller arrivals since, then say which slot is the front.
+    // Each run, from the insertions into it; the turns after the last
+    // append, all the smaller arrivals since, then say which slot is the front.
     std::vector<std::uint32_t> from(n);
-    Fenwick freeSlots(0);
+    QueueReplay replay;
     for (std::size_t r = 0; r < ranks; ++r) {
         const Queue& queue = queues[r];
         const std::size_t start = runStart[r];
         const std::uint32_t head = Turned(queue.head, runStart[r] - queue.smallerSeen, queue.length);
-        freeSlots.FillOnes(queue.length);
-        for (std::size_t t = queue.length; t-- > 0;) {
-            const Arrival& arrivalAt = grouped[start + t];
-            const std::size_t slot = freeSlots.Find(arrivalAt.insertedAt);
-            freeSlots.Add(slot, -1);
+        const std::span<const Arrival> inserted(grouped.data() + start, queue.length);
+        replay.Place(inserted, [&](std::size_t slot, std::uint32_t entry) {
             // Array slot s is the queue's ((s - head) mod length)-th entry.
             const std::size_t place = slot >= head ? slot - head : slot + queue.length - head;
-            from[start + place] = arrivalAt.entry;
-        }
+            from[start + place] = entry;
+        });
     }
     ordering.from = std::move(from);
     return ordering;

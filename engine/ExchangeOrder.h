@@ -13,7 +13,10 @@ namespace Engine {
 // entries i and j when the key of entry i is strictly less than that of entry j.
 
 // The outcome of the exchange procedure on `keys` (keys[k] is the key of the
-// entry at position k), without making it. Throws only std::bad_alloc.
+// entry at position k), without making it: O(n log d) for n keys of d
+// distinct values, after ranking them in O(n + span) when they lie within a
+// span of 4n + 1024 (lengths and positions do) or O(n log n) otherwise.
+// Throws only std::bad_alloc.
 Ordering OrderByExchanges(std::span<const std::uint64_t> keys);
 
 // Whether an ordering marks entry i as its pass i begins.

@@ -24,10 +24,12 @@ struct RepeatBounds {
 
 // The bounds of every start of `grid` over the prepared data it was made for.
 // Ranks the starts by suffix (code ids for a whole key length, characters
-// otherwise) and reads each bound from the starts nearest in that order:
-// O(n log n · log L) for n starts and L characters. A whole key length needs
-// O(n) memory; any other needs `characters`, a suffix index of `prepared`
-// (the caller's, so that masking can use it afterwards), and throws
+// otherwise); each bound is then read from the two starts nearest in that
+// order on its side, in one pass with a stack. A whole key length takes O(n)
+// expected time and memory for n starts. Any other takes O(n log n + L) for L
+// characters, plus O(log² n) for each start whose nearest later match the
+// other start's cap cuts short, and needs `characters`, a suffix index of
+// `prepared` (the caller's, so that masking can use it afterwards); it throws
 // std::invalid_argument without it. Otherwise throws only std::bad_alloc.
 RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
                               const SuffixIndex* characters);

@@ -3,70 +3,58 @@
 #include "SuffixSort.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace Engine {
 
 SuffixIndex::SuffixIndex(std::u16string_view text) : text_(text)
 {
-    Build(text);
+    const std::size_t n = text.size();
+    order_.resize(n);
+    SortSuffixes(text, order_);
+    FindCommonPrefixes(text);
 }
 
 SuffixIndex::SuffixIndex(std::span<const std::uint32_t> symbols)
 {
-    Build(symbols);
+    order_.resize(symbols.size());
+    SortSuffixes(symbols, order_);
+    FindCommonPrefixes(symbols);
 }
 
 template <typename Sequence>
-void SuffixIndex::Build(const Sequence& text)
+void SuffixIndex::FindCommonPrefixes(const Sequence& text)
 {
     const std::size_t n = text.size();
-    order_.resize(n);
     rank_.resize(n);
-    lcp_.assign(n, 0);
+    lcp_.resize(n);
     if (n == 0)
         return;
-
-    // Symbols renumbered densely from 0, in the same order, for the buckets.
-    std::vector<std::uint32_t> dense(n);
-    const std::size_t top = static_cast<std::size_t>(*std::max_element(text.begin(), text.end()));
-    std::uint32_t upper = 0;
-    if (top <= 4 * n + 1024) {
-        std::vector<std::uint32_t> number(top + 1, 0);
-        for (std::size_t i = 0; i < n; ++i)
-            number[static_cast<std::size_t>(text[i])] = 1;
-        std::uint32_t next = 0;
-        for (auto& slot : number)
-            slot = slot != 0 ? next++ : next;
-        for (std::size_t i = 0; i < n; ++i)
-            dense[i] = number[static_cast<std::size_t>(text[i])];
-        upper = next - 1;
-    } else {
-        std::vector<std::uint64_t> used(text.begin(), text.end());
-        std::sort(used.begin(), used.end());
-        used.erase(std::unique(used.begin(), used.end()), used.end());
-        for (std::size_t i = 0; i < n; ++i)
-            dense[i] = static_cast<std::uint32_t>(
-                std::lower_bound(used.begin(), used.end(), static_cast<std::uint64_t>(text[i])) - used.begin());
-        upper = static_cast<std::uint32_t>(used.size() - 1);
-    }
-    order_ = SortSuffixes(dense, upper);
-    dense = {};
-    for (std::size_t k = 0; k < n; ++k)
-        rank_[order_[k]] = static_cast<std::uint32_t>(k);
-
-    // Kasai: the common prefix with the suffix ranked just before shrinks by
-    // at most one from one start position to the next.
+    // Each start's rank and the start ranked just before it, side by side so
+    // that one scattered write places both; then a pass in text order, where
+    // the common prefix with that start shrinks by at most one from one
+    // position to the next (Kasai), reads them in order.
+    constexpr std::uint32_t None = ~std::uint32_t{0};
+    struct Placed {
+        std::uint32_t rank;
+        std::uint32_t previous;  // start ranked just before; None for rank 0
+    };
+    std::vector<Placed, UnsetBulkAllocator<Placed>> placed(n);
+    placed[order_[0]] = {0, None};
+    for (std::size_t k = 1; k < n; ++k)
+        placed[order_[k]] = {static_cast<std::uint32_t>(k), order_[k - 1]};
     std::size_t common = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (rank_[i] == 0) {
+        const Placed at = placed[i];
+        rank_[i] = at.rank;
+        if (at.previous == None) {
+            lcp_[at.rank] = 0;
             common = 0;
             continue;
         }
-        const std::size_t j = order_[rank_[i] - 1];
+        const std::size_t j = at.previous;
         while (i + common < n && j + common < n && text[i + common] == text[j + common])
             ++common;
-        lcp_[rank_[i]] = static_cast<std::uint32_t>(common);
+        lcp_[at.rank] = static_cast<std::uint32_t>(common);
         if (common > 0)
             --common;
     }

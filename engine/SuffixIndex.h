@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BulkAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,12 +50,15 @@ public:
 
 private:
     template <typename Sequence>
-    void Build(const Sequence& text);
+    void FindCommonPrefixes(const Sequence& text);
+
+    // Each written in full as it is built: nothing to zero first.
+    using Array = std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>>;
 
     std::u16string_view text_;
-    std::vector<std::uint32_t> order_;  // suffix starts in lexicographic order
-    std::vector<std::uint32_t> rank_;   // inverse of order_
-    std::vector<std::uint32_t> lcp_;    // lcp_[k]: common prefix of suffixes order_[k-1] and order_[k]
+    Array order_;  // suffix starts in lexicographic order
+    Array rank_;   // inverse of order_
+    Array lcp_;    // lcp_[k]: common prefix of suffixes order_[k-1] and order_[k]
 };
 
 }  // namespace Engine

@@ -223,6 +223,15 @@ TEST(OrderByExchanges, LargeArraysAgreeWithTheLiteralLoops)
         {"forty keys", Shape::Random, 3500, 40, 3},
         {"about a key each", Shape::Random, 3000, 3000, 1},
         {"all keys apart", Shape::Random, 2500, 1'000'000'000, 1},
+        // Queues either side of where placing them turns from moving entries
+        // up to the tree of free slots.
+        {"queues of about 1,000", Shape::Random, 2000, 2, 1},
+        {"queues of about 1,050", Shape::Random, 2100, 2, 1},
+        {"queues of about 1,024", Shape::Random, 4096, 4, 1},
+        // Keys spanning just within and just beyond four times their count
+        // and a thousand, where ranking them turns from a table to sorting.
+        {"keys spanning 8,000", Shape::Random, 2000, 3, 4000},
+        {"keys spanning 10,000", Shape::Random, 2000, 3, 5000},
         {"keys near the top of the range", Shape::Random, 2000, 16, std::uint64_t{1} << 59},
         {"all equal", Shape::AllEqual, 3000, 1, 1},
         {"strictly increasing", Shape::Increasing, 3000, 0, 0},

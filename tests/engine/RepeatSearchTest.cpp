@@ -1,5 +1,7 @@
-// The repeat bounds in suffix order against the pairwise search they
-// replace, and the repeating candidates against their definition.
+// The repeat bounds from the nearest starts in suffix order and the search
+// they replaced, both against the pairwise search, and the repeating
+// candidates against their definition.
+#include <BoundSearch.h>
 #include <CandidateGrid.h>
 #include <Engine.h>
 #include <RepeatSearch.h>
@@ -12,6 +14,7 @@
 #include <map>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -112,14 +115,17 @@ struct Case {
     double K;
 };
 
-// Compares the bounds with the pairwise search and, for small data, the
-// repeating candidates with their definition.
+// Compares the bounds, and those of the binary search, with the pairwise
+// search and, for small data, the repeating candidates with their definition.
 void ExpectSameAsPairwise(const Case& c)
 {
     SCOPED_TRACE(Printable(c.prepared) + " / K " + std::to_string(c.K));
     const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(c.prepared.size(), c.K);
     const Engine::RepeatBounds expected = Pairwise(c.prepared, grid, c.K);
     const Engine::SuffixIndex index(c.prepared);
+    const Engine::RepeatBounds searched = Engine::SearchRepeatBounds(c.prepared, grid, c.K, &index);
+    ASSERT_EQ(searched.before, expected.before);
+    ASSERT_EQ(searched.after, expected.after);
     const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(c.prepared, grid, c.K, &index);
     ASSERT_EQ(bounds.before, expected.before);
     ASSERT_EQ(bounds.after, expected.after);
@@ -143,6 +149,21 @@ std::u16string PeriodicText(std::mt19937& random, std::size_t size, std::size_t 
                                                     : static_cast<char16_t>(u'a' + random() % letters);
     return text;
 }
+
+// Prepared data of a given size and make, and the key length to cut it with.
+struct Sized {
+    const char* name;
+    std::size_t size;
+    std::size_t letters;
+    std::size_t period;  // 0: no period
+    double K;
+
+    // One letter in `noise` drawn at random; then the end marker.
+    std::u16string Prepared(std::mt19937& random, std::uint32_t noise) const
+    {
+        return PeriodicText(random, size, letters, period, noise) + u'!';
+    }
+};
 
 }  // namespace
 
@@ -194,14 +215,7 @@ TEST(RepeatSearch, RandomDataAgreesWithThePairwiseSearch)
 
 TEST(RepeatSearch, LargerDataAgreesWithThePairwiseSearch)
 {
-    struct Large {
-        const char* name;
-        std::size_t size;
-        std::size_t letters;
-        std::size_t period;  // 0: no period
-        double K;
-    };
-    const Large cases[] = {
+    const Sized cases[] = {
         {"random codes, whole key", 6000, 4, 0, 2},
         {"periodic, whole key", 4000, 2, 6, 3},
         {"random, key 0.51", 1500, 2, 0, 0.51},
@@ -210,14 +224,47 @@ TEST(RepeatSearch, LargerDataAgreesWithThePairwiseSearch)
         {"one letter, key 0.7", 600, 1, 1, 0.7},
     };
     std::mt19937 random(7);
-    for (const Large& large : cases) {
-        SCOPED_TRACE(large.name);
-        std::u16string prepared = PeriodicText(random, large.size, large.letters, large.period, 50);
-        prepared += u'!';
-        ExpectSameAsPairwise({prepared, large.K});
+    for (const Sized& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameAsPairwise({c.Prepared(random, 50), c.K});
         if (HasFatalFailure())
             return;
     }
+}
+
+// Data too long for the pairwise search: the bounds against the binary
+// search, where one letter and short periods make most nearest later matches
+// run into the end of the data, and random codes make few.
+TEST(RepeatSearch, LongDataAgreesWithTheBinarySearch)
+{
+    const Sized cases[] = {
+        {"random codes, whole key", 60'000, 8, 0, 6},
+        {"periodic, whole key", 30'000, 2, 12, 2},
+        {"one letter, whole key", 20'000, 1, 1, 1},
+        {"one letter, key 0.51", 10'000, 1, 1, 0.51},
+        {"periodic, key 0.7", 20'000, 2, 5, 0.7},
+        {"random, key 1.5", 40'000, 3, 0, 1.5},
+    };
+    std::mt19937 random(13);
+    for (const Sized& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string prepared = c.Prepared(random, 1000);
+        const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), c.K);
+        const Engine::SuffixIndex index(prepared);
+        const Engine::RepeatBounds expected = Engine::SearchRepeatBounds(prepared, grid, c.K, &index);
+        const Engine::RepeatBounds bounds = Engine::FindRepeatBounds(prepared, grid, c.K, &index);
+        ASSERT_EQ(bounds.before, expected.before);
+        ASSERT_EQ(bounds.after, expected.after);
+    }
+}
+
+TEST(RepeatSearch, AKeyLengthNotWholeNeedsTheIndex)
+{
+    const std::u16string prepared = u"abab!";
+    const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), 1.5);
+    const Engine::SuffixIndex other(u"ab!");
+    EXPECT_THROW(Engine::FindRepeatBounds(prepared, grid, 1.5, nullptr), std::invalid_argument);
+    EXPECT_THROW(Engine::FindRepeatBounds(prepared, grid, 1.5, &other), std::invalid_argument);
 }
 
 TEST(SuffixIndex, OverSymbolsRanksLikeTheSameText)
@@ -248,6 +295,10 @@ TEST(SuffixIndex, OrdersSuffixesAsComparingThemDoes)
         {"empty", 0, 1, 0},         {"one", 1, 1, 0},           {"short", 9, 2, 0},
         {"one letter", 3000, 1, 0}, {"two letters", 3000, 2, 0}, {"wide letters", 2000, 40'000, 0},
         {"period 7", 2500, 3, 7},   {"period 1000", 4000, 5, 1000},
+        // Either side of where comparing gives way to induced sorting.
+        {"15 letters", 15, 2, 0},   {"16 letters", 16, 2, 0},    {"17 letters", 17, 2, 0},
+        // Units above 0x8000 counted in buckets of their own, not renumbered.
+        {"units in buckets", 40'000, 60'000, 0},
     };
     std::mt19937 random(11);
     for (const Case& c : cases) {

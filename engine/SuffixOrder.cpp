@@ -1,0 +1,65 @@
+#include "SuffixOrder.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace Engine {
+
+SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::size_t K)
+{
+    std::vector<std::uint32_t> ids(n);
+    {
+        std::unordered_map<std::u16string_view, std::uint32_t> idOf;
+        idOf.reserve(n);
+        for (std::size_t c = 0; c < n; ++c)
+            ids[c] = idOf.try_emplace(prepared.substr(c * K, K), static_cast<std::uint32_t>(idOf.size()))
+                         .first->second;
+    }
+    const SuffixIndex index(ids);
+    SuffixOrder order;
+    order.byRank.resize(n);
+    order.common.resize(n);
+    for (std::size_t c = 0; c < n; ++c)
+        order.byRank[index.RankOf(c)] = static_cast<std::uint32_t>(c);
+    order.common[0] = 0;
+    for (std::size_t k = 1; k < n; ++k)
+        order.common[k] = static_cast<std::uint32_t>(index.CommonWithPrevious(k) * K);
+    return order;
+}
+
+SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid, const SuffixIndex& index)
+{
+    const std::size_t n = grid.starts.size();
+    SuffixOrder order;
+    order.byRank.resize(n);
+    std::iota(order.byRank.begin(), order.byRank.end(), 0u);
+    std::sort(order.byRank.begin(), order.byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::size_t rankA = index.RankOf(grid.starts[a]), rankB = index.RankOf(grid.starts[b]);
+        return rankA != rankB ? rankA < rankB : a < b;
+    });
+    order.common.assign(n, 0);
+    // The ranks between neighbouring starts never overlap: O(L) in all.
+    for (std::size_t k = 1; k < n; ++k) {
+        const std::size_t from = grid.starts[order.byRank[k - 1]], to = grid.starts[order.byRank[k]];
+        const std::size_t low = index.RankOf(from), high = index.RankOf(to);
+        std::size_t common = prepared.size() - to;  // the same position: the whole suffix
+        for (std::size_t r = low + 1; r <= high; ++r)
+            common = std::min(common, index.CommonWithPrevious(r));
+        order.common[k] = static_cast<std::uint32_t>(common);
+    }
+    return order;
+}
+
+SuffixOrder OrderStarts(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                        const SuffixIndex* characters)
+{
+    if (grid.whole)
+        return OrderOverCodes(prepared, grid.starts.size(), static_cast<std::size_t>(keyLength));
+    if (characters == nullptr || characters->Size() != prepared.size())
+        throw std::invalid_argument("a key length that is not whole needs the suffix index of the data");
+    return OrderOverCharacters(prepared, grid, *characters);
+}
+
+}  // namespace Engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CandidateGrid.h"
+#include "SuffixIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// The starts of a candidate grid in suffix order, with the common prefix (in
+// characters) of each with the one ranked just before it: what both ways of
+// finding the repeat bounds read.
+struct SuffixOrder {
+    std::vector<std::uint32_t> byRank;  // start indexes, lowest suffix first
+    std::vector<std::uint32_t> common;  // common[k]: starts ranked k - 1 and k; common[0] = 0
+};
+
+// Whole key length K over the first n codes of `prepared`: the suffixes of
+// the code ids order the starts, and c common codes are c·K characters. A
+// common prefix never runs past the last code. O(n) expected time and memory;
+// throws only std::bad_alloc.
+SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::size_t K);
+
+// Any other key length: the starts of `grid` ranked by the suffix index of
+// `prepared` (ties, two starts rounded to one position, by start index, with
+// the whole remaining suffix in common). O(n log n + L) for L characters;
+// throws only std::bad_alloc.
+SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid, const SuffixIndex& index);
+
+// The order the repeat bounds of `grid` are read from: over codes for a
+// whole key length, over `characters` (a suffix index of `prepared`)
+// otherwise. Throws std::invalid_argument when that index is needed and
+// missing or of another text; otherwise only std::bad_alloc.
+SuffixOrder OrderStarts(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
+                        const SuffixIndex* characters);
+
+}  // namespace Engine
