@@ -272,7 +272,7 @@ class OutOfMemoryTest : public QObject {
 private slots:
     void initTestCase();
     void runFailsAtEveryStep();
-    void toolTipFailsAtEveryStep();
+    void toolTipAllocatesNothingOfItsOwn();
     void menuFailsAtEveryStep();
     void copyAllSaysWhenMemoryRunsOut();
     void applicationDropsAnEventThatRunsOutOfMemory();
@@ -322,30 +322,20 @@ void OutOfMemoryTest::runFailsAtEveryStep()
     QCOMPARE(EventsOutOfMemory(), 0);
 }
 
-// A tooltip that runs out of memory while it builds its text (the pattern
-// facts among it) says so; the next one shows the whole entry and its note.
-void OutOfMemoryTest::toolTipFailsAtEveryStep()
+// A tooltip reads the facts that the run left with its lists: it allocates
+// nothing of the project's own in the event, so no failure of ours can
+// happen there (Qt's strings allocate with malloc, which is not counted).
+void OutOfMemoryTest::toolTipAllocatesNothingOfItsOwn()
 {
     Opened opened;
     opened.Run(0);
     ResultListView& list = *opened.views[1];  // RpPatterns, which has notes
     QVERIFY(list.model()->rowCount() > 0);
     const QString full = ToolTipAt(list, 0);
-    QVERIFY(full.contains(QStringLiteral("ab")));
-    int said = 0;
-    for (long n = 1;; ++n) {
-        opened.Run(0);  // the notes are built again for the next tooltip
-        bool fired = false;
-        const QString tip = ToolTipAt(list, 0, n, &fired);
-        if (!fired)
-            break;
-        if (tip != full) {
-            QVERIFY2(tip.isEmpty() || tip.contains(QStringLiteral("Not enough memory")), qPrintable(tip));
-            said += tip.isEmpty() ? 0 : 1;
-        }
-        QCOMPARE(ToolTipAt(list, 0), full);
-    }
-    QVERIFY(said > 0);
+    QVERIFY2(full.contains(QStringLiteral("Occurs")), qPrintable(full));
+    bool fired = true;
+    QCOMPARE(ToolTipAt(list, 0, 1, &fired), full);
+    QVERIFY(!fired);
     QCOMPARE(EventsOutOfMemory(), 0);
 }
 
