@@ -5,14 +5,15 @@
 // Data flow: the user types into Data and KWL and presses Enter in either.
 // The boxes' KeyPress handler (InputBox) calls Run(), which hands the eight
 // controls to Engine::Analyze as Engine::Controls: Data and KWL are read
-// through LineEditTextBox, the analysis fills and orders the four
+// through OneLineTextBox, the analysis fills and orders the four
 // Engine::ResultLists that the window owns, each shown by a ResultListView
 // through its ResultListModel, and at its end it writes Excep and RKeys. The
 // window never analyses; it converts between widgets and engine types, and
 // its PaintPacer decides when a running analysis reaches the screen.
 
 #include "InputBox.h"
-#include "LineEditTextBox.h"
+#include "OneLineBox.h"
+#include "OneLineTextBox.h"
 #include "PaintPacer.h"
 #include "PatternNotes.h"
 #include "ResultListView.h"
@@ -23,7 +24,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <functional>
@@ -69,12 +69,12 @@ private:
     QLabel* const Label8;
     ResultListView* const KWDS;
     QLabel* const Label4;
-    QLineEdit* const Excep;
+    OneLineBox* const Excep;
     QLabel* const Label6;
-    QLineEdit* const RKeys;
+    OneLineBox* const RKeys;
 
 private:
-    LineEditTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
+    OneLineTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
     // What the lists' tooltips say about the patterns of the last run; it
     // follows every run that analysis_ makes.
