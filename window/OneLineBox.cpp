@@ -231,7 +231,7 @@ void OneLineBox::paintEvent(QPaintEvent* event)
         marks.preeditCursor = sight_.HasPreedit() ? preeditCursor_ : 0;
     }
     // The baseline stays put whatever script the stretch in sight holds.
-    const qreal top = line.y() - (sight_.Ascent() - fontMetrics().ascent());
+    const int top = line.y() - (qRound(sight_.Ascent()) - fontMetrics().ascent());
     sight_.Draw(painter, QPointF(leadingEdge(), top), QRectF(contents.intersected(event->rect())), marks);
 }
 
@@ -270,9 +270,9 @@ void OneLineBox::setText(const QString& text)
     sight_.SetDirection(leadingEdge() > lineRect().x() ? Qt::RightToLeft : Qt::LeftToRight);
     sight_.Rewind();
     showPosition(editing_.Cursor());
-    if (QAccessible::isActive()) {
+    if (OneLineBoxAccessible::Listening()) {
         QAccessibleTextUpdateEvent update(this, 0, before, editing_.Text());
-        QAccessible::updateAccessibility(&update);
+        OneLineBoxAccessible::Tell(update);
     }
     if (cursorBefore != editing_.Cursor())
         emit cursorPositionChanged(cursorBefore, editing_.Cursor());
@@ -292,12 +292,12 @@ void OneLineBox::setReadOnly(bool readOnly)
         stopBlink();
     else if (hasFocus())
         restartBlink();
-    if (QAccessible::isActive()) {
+    if (OneLineBoxAccessible::Listening()) {
         QAccessible::State changed;
         changed.readOnly = true;
         changed.editable = true;
         QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
+        OneLineBoxAccessible::Tell(event);
     }
     update();
 }
@@ -322,15 +322,15 @@ void OneLineBox::edited(const TextChange& change, Origin origin, qsizetype curso
     if (change.Changed()) {
         sight_.TextChanged(change.position, change.removed, change.inserted);
         updateDirection(change);
-        if (QAccessible::isActive()) {
+        if (OneLineBoxAccessible::Listening()) {
             if (change.removed > 0) {
                 QAccessibleTextRemoveEvent removed(this, static_cast<int>(change.position), change.removedText);
-                QAccessible::updateAccessibility(&removed);
+                OneLineBoxAccessible::Tell(removed);
             }
             if (change.inserted > 0) {
                 QAccessibleTextInsertEvent inserted(this, static_cast<int>(change.position),
                                                     editing_.Text().mid(change.position, change.inserted));
-                QAccessible::updateAccessibility(&inserted);
+                OneLineBoxAccessible::Tell(inserted);
             }
         }
     }
@@ -347,15 +347,15 @@ void OneLineBox::moved(qsizetype cursorBefore, bool hadSelection)
     showPosition(editing_.Cursor());
     restartBlink();
     const bool cursorMoved = cursorBefore != editing_.Cursor();
-    if (QAccessible::isActive()) {
+    if (OneLineBoxAccessible::Listening()) {
         if (editing_.HasSelection() || hadSelection) {
             QAccessibleTextSelectionEvent selection(this, static_cast<int>(editing_.SelectionStart()),
                                                     static_cast<int>(editing_.SelectionEnd()));
             selection.setCursorPosition(static_cast<int>(editing_.Cursor()));
-            QAccessible::updateAccessibility(&selection);
+            OneLineBoxAccessible::Tell(selection);
         } else if (cursorMoved) {
             QAccessibleTextCursorEvent cursor(this, static_cast<int>(editing_.Cursor()));
-            QAccessible::updateAccessibility(&cursor);
+            OneLineBoxAccessible::Tell(cursor);
         }
     }
     if (cursorMoved)

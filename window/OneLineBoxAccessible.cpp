@@ -12,6 +12,8 @@ namespace {
 // word or sentence around it.
 constexpr int Reach = 512;
 
+OneLineBoxAccessible::Observer observer = nullptr;
+
 QAccessibleInterface* BoxFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("OneLineBox") && object && object->isWidgetType())
@@ -30,6 +32,23 @@ void OneLineBoxAccessible::Install()
         return true;
     }();
     (void)installed;
+}
+
+bool OneLineBoxAccessible::Listening()
+{
+    return observer != nullptr || QAccessible::isActive();
+}
+
+void OneLineBoxAccessible::Tell(QAccessibleEvent& event)
+{
+    QAccessible::updateAccessibility(&event);
+    if (observer)
+        observer(event);
+}
+
+void OneLineBoxAccessible::SetObserver(Observer newObserver)
+{
+    observer = newObserver;
 }
 
 OneLineBox* OneLineBoxAccessible::box() const

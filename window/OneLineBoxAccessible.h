@@ -19,6 +19,17 @@ public:
     // one). Safe to call more than once. Throws nothing.
     static void Install();
 
+    // Whether anything hears what Tell says: assistive technology, or the
+    // observer. The boxes build their events only then. Throws nothing.
+    static bool Listening();
+    // Tells assistive technology of `event` when it listens, and the
+    // observer when one is set. Throws what the observer throws.
+    static void Tell(QAccessibleEvent& event);
+    // Hears every event the boxes tell, whether or not assistive technology
+    // listens (on the offscreen platform none can); nullptr for none.
+    using Observer = void (*)(QAccessibleEvent& event);
+    static void SetObserver(Observer observer);
+
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
     QAccessible::State state() const override;
