@@ -54,17 +54,22 @@ int StrongDirection(char32_t c)
     }
 }
 
-// The first character in [from, to) of `text` with a strong direction, or -1.
-qsizetype FirstStrong(const QString& text, qsizetype from, qsizetype to)
+struct Strong {
+    qsizetype at = -1;  // -1: none
+    bool rightToLeft = false;
+};
+
+// The first character in [from, to) of `text` with a strong direction.
+Strong FirstStrong(const QString& text, qsizetype from, qsizetype to)
 {
     for (qsizetype k = from; k < to; ++k) {
         char32_t c = text.at(k).unicode();
         if (QChar::isHighSurrogate(c) && k + 1 < to && text.at(k + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
-        if (StrongDirection(c) != 0)
-            return k;
+        if (const int direction = StrongDirection(c); direction != 0)
+            return {k, direction < 0};
     }
-    return -1;
+    return {};
 }
 
 // Key events a line edit takes for itself even where a shortcut would want them.
@@ -169,9 +174,7 @@ QRect OneLineBox::lineRect() const
 qreal OneLineBox::leadingEdge() const
 {
     const QRect line = lineRect();
-    return strongAt_ >= 0 && StrongDirection(editing_.Text().at(strongAt_).unicode()) < 0
-               ? line.x() + line.width()
-               : line.x();
+    return rightToLeft_ ? line.x() + line.width() : line.x();
 }
 
 QRect OneLineBox::cursorRect() const
@@ -266,8 +269,8 @@ void OneLineBox::setText(const QString& text)
     const QString before = editing_.Text();
     const qsizetype cursorBefore = editing_.Cursor();
     editing_.SetText(text, text.size());
-    strongAt_ = FirstStrong(editing_.Text(), 0, editing_.Text().size());
-    sight_.SetDirection(leadingEdge() > lineRect().x() ? Qt::RightToLeft : Qt::LeftToRight);
+    const Strong strong = FirstStrong(editing_.Text(), 0, editing_.Text().size());
+    setDirection(strong.at, strong.rightToLeft);
     sight_.Rewind();
     showPosition(editing_.Cursor());
     if (OneLineBoxAccessible::Listening()) {
@@ -310,11 +313,16 @@ void OneLineBox::updateDirection(const TextChange& change)
     const QString& text = editing_.Text();
     if (strongAt_ >= 0 && change.position > strongAt_)
         return;
-    if (strongAt_ < 0)
-        strongAt_ = FirstStrong(text, change.position, change.position + change.inserted);
-    else
-        strongAt_ = FirstStrong(text, 0, text.size());
-    sight_.SetDirection(leadingEdge() > lineRect().x() ? Qt::RightToLeft : Qt::LeftToRight);
+    const Strong strong = strongAt_ < 0 ? FirstStrong(text, change.position, change.position + change.inserted)
+                                        : FirstStrong(text, 0, text.size());
+    setDirection(strong.at, strong.rightToLeft);
+}
+
+void OneLineBox::setDirection(qsizetype strongAt, bool rightToLeft)
+{
+    strongAt_ = strongAt;
+    rightToLeft_ = rightToLeft;
+    sight_.SetDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void OneLineBox::edited(const TextChange& change, Origin origin, qsizetype cursorBefore, bool hadSelection)
@@ -490,11 +498,10 @@ bool OneLineBox::handleMoveKey(QKeyEvent& event)
 {
     using Mark = LineEditing::Mark;
     using Step = TextInSight::Step;
-    const bool rightToLeft = leadingEdge() > lineRect().x();
     const qsizetype cursor = editing_.Cursor();
     // The arrow keys move along the text in its own direction.
     const auto along = [&](bool right, Step step) {
-        return right != rightToLeft ? sight_.Next(cursor, step) : sight_.Previous(cursor, step);
+        return right != rightToLeft_ ? sight_.Next(cursor, step) : sight_.Previous(cursor, step);
     };
     const qsizetype end = editing_.Text().size();
     if (event.matches(QKeySequence::SelectAll))
@@ -504,7 +511,7 @@ bool OneLineBox::handleMoveKey(QKeyEvent& event)
     else if (event.matches(QKeySequence::MoveToNextChar) || event.matches(QKeySequence::MoveToPreviousChar)) {
         const bool right = event.matches(QKeySequence::MoveToNextChar);
         if (editing_.HasSelection())
-            moveCursor(right != rightToLeft ? editing_.SelectionEnd() : editing_.SelectionStart(), Mark::Move);
+            moveCursor(right != rightToLeft_ ? editing_.SelectionEnd() : editing_.SelectionStart(), Mark::Move);
         else
             moveCursor(along(right, Step::Character), Mark::Move);
     } else if (event.matches(QKeySequence::SelectNextChar))

@@ -142,6 +142,7 @@ private:
     bool handleMoveKey(QKeyEvent& event);
     void typeText(QKeyEvent& event);
     void updateDirection(const TextChange& change);
+    void setDirection(qsizetype strongAt, bool rightToLeft);
     void restartBlink();
     void stopBlink();
     void selectWordAt(qsizetype position);
@@ -154,6 +155,7 @@ private:
     // Where the first character with a strong direction is, -1 when there is
     // none; the text's direction follows it.
     qsizetype strongAt_ = -1;
+    bool rightToLeft_ = false;
     QBasicTimer blink_;
     bool cursorShown_ = false;
     QBasicTimer tripleClick_;
