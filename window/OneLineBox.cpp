@@ -406,14 +406,19 @@ void OneLineBox::deselect()
         moveCursor(editing_.Cursor(), LineEditing::Mark::Move);
 }
 
-void OneLineBox::replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step)
+void OneLineBox::runEdit(const std::function<TextChange(LineEditing&)>& edit)
 {
     if (readOnly_)
         return;
     const qsizetype before = editing_.Cursor();
     const bool hadSelection = editing_.HasSelection();
-    const TextChange change = editing_.Replace(start, end, text, step);
+    const TextChange change = edit(editing_);
     edited(change, Origin::User, before, hadSelection);
+}
+
+void OneLineBox::replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step)
+{
+    runEdit([&](LineEditing& editing) { return editing.Replace(start, end, text, step); });
 }
 
 void OneLineBox::insert(const QString& text)
@@ -451,22 +456,12 @@ void OneLineBox::cut()
 
 void OneLineBox::undo()
 {
-    if (readOnly_)
-        return;
-    const qsizetype before = editing_.Cursor();
-    const bool hadSelection = editing_.HasSelection();
-    const TextChange change = editing_.Undo();
-    edited(change, Origin::User, before, hadSelection);
+    runEdit([](LineEditing& editing) { return editing.Undo(); });
 }
 
 void OneLineBox::redo()
 {
-    if (readOnly_)
-        return;
-    const qsizetype before = editing_.Cursor();
-    const bool hadSelection = editing_.HasSelection();
-    const TextChange change = editing_.Redo();
-    edited(change, Origin::User, before, hadSelection);
+    runEdit([](LineEditing& editing) { return editing.Redo(); });
 }
 
 bool OneLineBox::event(QEvent* event)
@@ -868,8 +863,6 @@ void OneLineBox::inputMethodEvent(QInputMethodEvent* event)
         event->ignore();
         return;
     }
-    const qsizetype cursorBefore = editing_.Cursor();
-    const bool hadSelection = editing_.HasSelection();
     const QString commit = OneLine(event->commitString());
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         qsizetype start = editing_.SelectionStart();
@@ -878,9 +871,7 @@ void OneLineBox::inputMethodEvent(QInputMethodEvent* event)
             start = std::max<qsizetype>(0, editing_.Cursor() + event->replacementStart());
             end = start + event->replacementLength();
         }
-        const TextChange change = editing_.Replace(start, end, commit, UndoStep::Own);
-        if (change.Changed())
-            edited(change, Origin::User, cursorBefore, hadSelection);
+        replaceRange(start, end, commit, UndoStep::Own);
     }
     QList<QTextLayout::FormatRange> formats;
     preeditCursor_ = static_cast<int>(event->preeditString().size());

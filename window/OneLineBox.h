@@ -27,6 +27,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QMenu;
 class QStyleOptionFrame;
 
@@ -137,6 +139,8 @@ private:
     void edited(const TextChange& change, Origin origin, qsizetype cursorBefore, bool hadSelection);
     void moved(qsizetype cursorBefore, bool hadSelection);
     void moveCursor(qsizetype position, LineEditing::Mark mark);
+    // Runs one edit of the model, in an editable box, and tells of it.
+    void runEdit(const std::function<TextChange(LineEditing&)>& edit);
     void replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step);
     bool handleEditKey(QKeyEvent& event);
     bool handleMoveKey(QKeyEvent& event);
