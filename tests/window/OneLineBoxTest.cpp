@@ -247,6 +247,8 @@ private slots:
     void middleButtonPastesTheSelection();
     void inputMethodComposesAndCommits_data();
     void inputMethodComposesAndCommits();
+    void inputMethodSeesABoundedStretch_data();
+    void inputMethodSeesABoundedStretch();
     void dropInsertsOneLine_data();
     void dropInsertsOneLine();
     void contextMenuOffersTheUsualActions_data();
@@ -452,11 +454,45 @@ void OneLineBoxTest::inputMethodComposesAndCommits()
     QApplication::sendEvent(&box, &committed);
     QCOMPARE(Describe(box, size), QStringLiteral("~ a\u304b \u304b|b"));
     const QString surrounding = box.inputMethodQuery(Qt::ImSurroundingText).toString();
-    QVERIFY(surrounding.size() <= 2100);
     const qsizetype cursor = box.inputMethodQuery(Qt::ImCursorPosition).toLongLong();
     QCOMPARE(surrounding.mid(cursor - 3, 4), QStringLiteral("\u304b \u304bb"));
     Act(box, QStringLiteral("undo"));
     QCOMPARE(box.text(), before);
+}
+
+void OneLineBoxTest::inputMethodSeesABoundedStretch_data()
+{
+    QTest::addColumn<qsizetype>("cursor");
+    QTest::addColumn<qsizetype>("from");  // where the stretch the input method sees starts
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("at the start") << qsizetype(0) << qsizetype(0) << qsizetype(1000);
+    QTest::newRow("just inside the reach") << qsizetype(1000) << qsizetype(0) << qsizetype(2000);
+    QTest::newRow("just beyond the reach") << qsizetype(1001) << qsizetype(1) << qsizetype(2000);
+    QTest::newRow("in the middle") << LargeFiller / 2 << LargeFiller / 2 - 1000 << qsizetype(2000);
+    QTest::newRow("just inside the end") << LargeFiller - 1000 << LargeFiller - 2000 << qsizetype(2000);
+    QTest::newRow("just beyond the end") << LargeFiller - 999 << LargeFiller - 1999 << qsizetype(1999);
+    QTest::newRow("at the end") << LargeFiller << LargeFiller - 1000 << qsizetype(1000);
+}
+
+// However long the text, an input method is given the thousand characters on
+// either side of the cursor, and positions within them.
+void OneLineBoxTest::inputMethodSeesABoundedStretch()
+{
+    QFETCH(qsizetype, cursor);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, size);
+    OneLineBox box;
+    QString text(LargeFiller, u'x');
+    for (qsizetype k = 0; k < text.size(); k += 7)
+        text[k] = QChar(static_cast<char16_t>(u'a' + k % 19));
+    box.setText(text);
+    box.setCursorPosition(cursor);
+    const QString surrounding = box.inputMethodQuery(Qt::ImSurroundingText).toString();
+    QCOMPARE(surrounding.size(), size);
+    QCOMPARE(surrounding, text.mid(from, size));
+    QCOMPARE(box.inputMethodQuery(Qt::ImCursorPosition).toLongLong(), cursor - from);
+    QCOMPARE(box.inputMethodQuery(Qt::ImAnchorPosition).toLongLong(), cursor - from);
+    QCOMPARE(box.inputMethodQuery(Qt::ImTextBeforeCursor).toString(), text.mid(from, cursor - from));
 }
 
 void OneLineBoxTest::dropInsertsOneLine_data()
