@@ -126,6 +126,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // `text` with each line break and tab made one space.
+    static QString oneLine(const QString& text);
+
     // Whether a change came from the user (textEdited) or from code.
     enum class Origin { User, Code };
 
