@@ -185,8 +185,12 @@ void TextInSight::KeepInSight(qsizetype position, qreal cursorWidth)
             std::unique_ptr<Stretch> s = ShapeAround(target - back, target + Margin);
             const qreal end = s->X(target);
             qsizetype first = s->Global(s->line.xToCursor(end - sign * room, QTextLine::CursorBetweenCharacters));
-            while (first < target && sign * (end - s->X(first)) > room)
-                first = s->Global(s->layout.nextCursorPosition(s->Local(first)));
+            while (first < target && sign * (end - s->X(first)) > room) {
+                const qsizetype next = s->Global(s->layout.nextCursorPosition(s->Local(first)));
+                if (next <= first)
+                    break;
+                first = next;
+            }
             if (first > s->start + Margin || s->start == 0 || back >= LongestStretch) {
                 first_ = first;
                 shaped_.reset();
