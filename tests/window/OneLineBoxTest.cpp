@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -221,6 +222,30 @@ QString Differences(const QImage& a, const QImage& b)
         .arg(around.height());
 }
 
+// Keeps the rectangle of every paint event a widget receives.
+class PaintWatcher : public QObject {
+public:
+    PaintWatcher(QWidget& widget, QList<QRect>& painted) : widget_(widget), painted_(painted)
+    {
+        widget_.installEventFilter(this);
+    }
+    ~PaintWatcher() override { widget_.removeEventFilter(this); }
+    PaintWatcher(const PaintWatcher&) = delete;
+    PaintWatcher& operator=(const PaintWatcher&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &widget_ && event->type() == QEvent::Paint)
+            painted_.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+    QList<QRect>& painted_;
+};
+
 void AddSizes(const char* name, const std::function<void(QTestData&)>& columns)
 {
     columns(QTest::addRow("%s, short", name) << Size::Small);
@@ -255,6 +280,8 @@ private slots:
     void contextMenuOffersTheUsualActions();
     void cursorStaysInSight_data();
     void cursorStaysInSight();
+    void blinkRepaintsOnlyTheCursor_data();
+    void blinkRepaintsOnlyTheCursor();
     void rightToLeftTextStartsAtTheRight_data();
     void rightToLeftTextStartsAtTheRight();
     void assistiveTechnologyHearsOnlyTheChange_data();
@@ -593,6 +620,33 @@ void OneLineBoxTest::cursorStaysInSight()
     const qsizetype shownCharacter = std::min(expected, box.text().size() - 1);
     const QRect character = box.characterRect(shownCharacter);
     QVERIFY2(!character.isEmpty() && box.rect().contains(character.center()), qPrintable(action));
+}
+
+void OneLineBoxTest::blinkRepaintsOnlyTheCursor_data()
+{
+    QTest::addColumn<Size>("size");
+    AddSizes("blink", [](QTestData&) {});
+}
+
+// Between keys the cursor blinks, and each blink repaints a few pixels'
+// width around it, nothing more.
+void OneLineBoxTest::blinkRepaintsOnlyTheCursor()
+{
+    QFETCH(Size, size);
+    if (QGuiApplication::styleHints()->cursorFlashTime() <= 0)
+        QSKIP("the platform's cursor does not blink");
+    Shown shown(size);
+    OneLineBox& box = shown.box;
+    Prepare(box, Parse(QStringLiteral("~ a|b"), size));
+    QCoreApplication::processEvents();
+    QList<QRect> painted;
+    PaintWatcher watcher(box, painted);
+    QTRY_VERIFY_WITH_TIMEOUT(painted.size() >= 2, 3 * QGuiApplication::styleHints()->cursorFlashTime());
+    const int cursorX = box.characterRect(box.cursorPosition()).left();
+    for (const QRect& r : painted) {
+        QVERIFY2(r.width() <= 12, qPrintable(QStringLiteral("%1 pixels wide").arg(r.width())));
+        QVERIFY(r.left() <= cursorX && r.right() >= cursorX);
+    }
 }
 
 void OneLineBoxTest::rightToLeftTextStartsAtTheRight_data()
