@@ -4,6 +4,7 @@
 // line edit it stands in for.
 
 #include <Look.h>
+#include <InputBox.h>
 #include <OneLineBox.h>
 #include <OneLineBoxAccessible.h>
 
@@ -288,6 +289,7 @@ private slots:
     void assistiveTechnologyHearsOnlyTheChange();
     void accessibleTextAroundAnOffset_data();
     void accessibleTextAroundAnOffset();
+    void everyKindOfBoxIsAnEditableText();
     void looksLikeALineEdit_data();
     void looksLikeALineEdit();
 };
@@ -779,6 +781,24 @@ void OneLineBoxTest::accessibleTextAroundAnOffset()
     box.setReadOnly(true);
     QVERIFY(accessible->state().readOnly);
     QVERIFY(!accessible->state().editable);
+}
+
+// The Enter-handling kind too: assistive technology finds the text
+// interfaces on each.
+void OneLineBoxTest::everyKindOfBoxIsAnEditableText()
+{
+    InputBox input(QStringLiteral("6"), nullptr);
+    OneLineBox output;
+    output.setReadOnly(true);
+    for (QWidget* box : {static_cast<QWidget*>(&input), static_cast<QWidget*>(&output)}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QVERIFY(accessible->textInterface());
+        QVERIFY(accessible->editableTextInterface());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(&input)->textInterface()->characterCount(), 1);
+    QVERIFY(QAccessible::queryAccessibleInterface(&output)->state().readOnly);
 }
 
 void OneLineBoxTest::looksLikeALineEdit_data()
