@@ -127,7 +127,9 @@ QRect OneLineBox::lineRect() const
 qreal OneLineBox::leadingEdge() const
 {
     const QRect line = lineRect();
-    return rightToLeft_ ? line.x() + line.width() : line.x();
+    // A right-to-left text ends a cursor's room short of the right edge, where
+    // a line edit ends it.
+    return rightToLeft_ ? line.x() + line.width() - 2 : line.x();
 }
 
 QRect OneLineBox::cursorRect() const

@@ -813,6 +813,10 @@ void OneLineBoxTest::looksLikeALineEdit_data()
     QTest::newRow("read-only") << data << false << true << false;
     QTest::newRow("selected") << data << true << false << true;
     QTest::newRow("empty") << QString() << false << false << false;
+    QTest::newRow("right to left") << QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd") << false
+                                   << false << false;
+    QTest::newRow("mixed directions") << QStringLiteral("abc \u05e9\u05dc\u05d5\u05dd 123 def") << false << false
+                                      << false;
 }
 
 // Pixel for pixel what the line edit it replaces shows, in the window's look
