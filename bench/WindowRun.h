@@ -3,14 +3,14 @@
 // One run as a user sees it, shared by the window benchmarks: the program's
 // window, shown on Qt's offscreen platform; each iteration presses Enter in
 // Data and waits until the results are painted. Uses only the window's
-// object names, so the same code builds against older versions of the window.
+// object names and the boxes' `text` property, so the same code builds
+// against older versions of the window.
 
 #include <Look.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringView>
@@ -76,14 +76,14 @@ inline void PressEnter(QWidget& window, std::u16string_view data, std::u16string
                        benchmark::State& state)
 {
     window.show();
-    auto* dataBox = window.findChild<QLineEdit*>(QStringLiteral("Data"));
-    auto* keyLengthBox = window.findChild<QLineEdit*>(QStringLiteral("KWL"));
+    auto* dataBox = window.findChild<QWidget*>(QStringLiteral("Data"));
+    auto* keyLengthBox = window.findChild<QWidget*>(QStringLiteral("KWL"));
     if (!dataBox || !keyLengthBox) {
         state.SkipWithError("the window has no Data or KWL box");
         return;
     }
-    dataBox->setText(QStringView(data).toString());
-    keyLengthBox->setText(QStringView(keyLength).toString());
+    dataBox->setProperty("text", QStringView(data).toString());
+    keyLengthBox->setProperty("text", QStringView(keyLength).toString());
     QApplication::processEvents();
 
     MessageBoxCloser closer;

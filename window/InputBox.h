@@ -1,27 +1,17 @@
 #pragma once
 
-#include <QClipboard>
-#include <QLineEdit>
+#include "OneLineBox.h"
 
 // A one-line input box whose KeyPress handler is the Enter trigger: a key
 // whose character code is 13 (Return, or the keypad's Enter) emits
 // enterPressed() before the box sees the key, and the box then handles the
-// key unchanged. Every other key only edits the text.
-//
-// Text the user brings in (typed, pasted by key, context menu or middle
-// button, dropped, or composed by an input method) arrives as one line: each
-// line break and tab becomes one space (Engine::OneLine), so that the box
-// holds what it shows. Each such insertion stays one undo step. Text set from
-// code (setText) is kept as it is.
-class InputBox : public QLineEdit {
+// key unchanged (it emits returnPressed() and leaves the key to its parent).
+// Every other key only edits the text.
+class InputBox : public OneLineBox {
     Q_OBJECT
 
 public:
-    using QLineEdit::QLineEdit;
-
-    // Inserts the clipboard's text as one line at the cursor, replacing the
-    // selection, as Paste does.
-    void pasteOneLine(QClipboard::Mode mode = QClipboard::Clipboard);
+    using OneLineBox::OneLineBox;
 
 signals:
     // Connected directly: returns when the run it starts has ended.
@@ -29,8 +19,4 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
 };

@@ -11,7 +11,6 @@
 #include <QShortcut>
 
 #include <chrono>
-#include <climits>
 #include <exception>
 #include <new>
 #include <utility>
@@ -75,9 +74,9 @@ void AddClosingShortcut(QWidget* window, QKeySequence::StandardKey key, QKeyComb
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
 
-QLineEdit* NewOutput(QWidget* frame)
+OneLineBox* NewOutput(QWidget* frame)
 {
-    auto* box = new QLineEdit(frame);
+    auto* box = new OneLineBox(frame);
     // Selectable and copyable, not editable.
     box->setReadOnly(true);
     return box;
@@ -171,10 +170,6 @@ Window::Window(Analysis analysis, QWidget* parent)
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8})
         label->lower();
 
-    // QLineEdit cuts its text at 32,767 characters unless told otherwise.
-    for (QLineEdit* box : {static_cast<QLineEdit*>(Data), static_cast<QLineEdit*>(KWL), Excep, RKeys})
-        box->setMaxLength(INT_MAX);
-
     // Each caption names the control it stands by, for screen readers (a list
     // takes its accessible name from its buddy label) and the label's
     // mnemonic; the boxes' accessible names are their captions without the
@@ -185,7 +180,7 @@ Window::Window(Analysis analysis, QWidget* parent)
     };
     for (const auto& [label, control] : buddies) {
         label->setBuddy(control);
-        if (qobject_cast<QLineEdit*>(control))
+        if (qobject_cast<OneLineBox*>(control))
             control->setAccessibleName(NameFromCaption(label->text()));
     }
 

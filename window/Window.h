@@ -5,7 +5,7 @@
 // Data flow: the user types into Data and KWL and presses Enter in either.
 // The boxes' KeyPress handler (InputBox) calls Run(), which hands the eight
 // controls to Engine::Analyze as Engine::Controls: Data and KWL are read
-// through LineEditTextBox, the analysis fills and orders the four
+// through OneLineTextBox, the analysis fills and orders the four
 // Engine::ResultLists that the window owns, and at its end it writes Excep
 // and RKeys. The window never analyses; it converts between widgets and
 // engine types.
@@ -19,7 +19,7 @@
 //     |      ListCopy   ListAccessibility
 //     |
 //     +--> ListCopy, ListAccessibility (wired to each view), PatternNotes,
-//          LineEditTextBox --> PaintPacer
+//          OneLineTextBox --> PaintPacer
 //
 // A run: Enter -> Run() -> Engine::Analyze changes the lists; each model only
 // notes what changed (a note never paints and never throws). The boxes'
@@ -33,7 +33,8 @@
 // analysis_ and gives the views' tooltips their notes.
 
 #include "InputBox.h"
-#include "LineEditTextBox.h"
+#include "OneLineBox.h"
+#include "OneLineTextBox.h"
 #include "PaintPacer.h"
 #include "PatternNotes.h"
 #include "ResultListView.h"
@@ -44,7 +45,6 @@
 
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 
 #include <functional>
@@ -95,12 +95,12 @@ private:
     QLabel* const Label8;
     ResultListView* const KWDS;
     QLabel* const Label4;
-    QLineEdit* const Excep;
+    OneLineBox* const Excep;
     QLabel* const Label6;
-    QLineEdit* const RKeys;
+    OneLineBox* const RKeys;
 
 private:
-    LineEditTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
+    OneLineTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
 
     // Has the views catch up with the lists; false when memory ran out first.

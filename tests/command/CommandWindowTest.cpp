@@ -15,7 +15,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QSet>
 #include <QTest>
 
@@ -68,7 +67,7 @@ Shown WindowRun(const QString& data, const QString& keyLength)
 {
     Window window;
     window.show();
-    const auto box = [&window](const char* name) { return window.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    const auto box = [&window](const char* name) { return window.findChild<OneLineBox*>(QString::fromLatin1(name)); };
     const auto list = [&window](const char* name) {
         return Entries(*window.findChild<QAbstractItemView*>(QString::fromLatin1(name)));
     };

@@ -21,6 +21,7 @@
 #include <Application.h>
 #include <ListCopy.h>
 #include <Look.h>
+#include <OneLineBox.h>
 #include <ResultListModel.h>
 #include <ResultListView.h>
 #include <Window.h>
@@ -169,10 +170,10 @@ struct Opened {
     {
         for (const char* name : {"Patterns", "RpPatterns", "Use", "KWDS"})
             views << window.findChild<ResultListView*>(QString::fromLatin1(name));
-        Data = window.findChild<QLineEdit*>(QStringLiteral("Data"));
-        KWL = window.findChild<QLineEdit*>(QStringLiteral("KWL"));
-        Excep = window.findChild<QLineEdit*>(QStringLiteral("Excep"));
-        RKeys = window.findChild<QLineEdit*>(QStringLiteral("RKeys"));
+        Data = window.findChild<OneLineBox*>(QStringLiteral("Data"));
+        KWL = window.findChild<OneLineBox*>(QStringLiteral("KWL"));
+        Excep = window.findChild<OneLineBox*>(QStringLiteral("Excep"));
+        RKeys = window.findChild<OneLineBox*>(QStringLiteral("RKeys"));
         Data->setText(SmallData);
         KWL->setText(SmallKeyLength);
         window.show();
@@ -231,7 +232,7 @@ struct Opened {
     bool fired = false;
     Window window;
     QList<ResultListView*> views;
-    QLineEdit *Data, *KWL, *Excep, *RKeys;
+    OneLineBox *Data, *KWL, *Excep, *RKeys;
 };
 
 // The tooltip the view shows over `row`, with the `n`th allocation of the

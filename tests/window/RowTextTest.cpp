@@ -10,7 +10,6 @@
 #include <RowText.h>
 #include <Window.h>
 
-#include <QLineEdit>
 #include <QTest>
 
 #include <new>
@@ -170,7 +169,7 @@ void RowTextTest::newRunDropsTheLookup()
 
     // Through the window: a second run with other data changes the notes.
     Window window;
-    auto* data = window.findChild<QLineEdit*>("Data");
+    auto* data = window.findChild<OneLineBox*>("Data");
     auto* rp = window.findChild<ResultListView*>("RpPatterns");
     QVERIFY(data && rp);
     window.Run();

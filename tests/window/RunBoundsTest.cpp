@@ -7,7 +7,7 @@
 #include <Window.h>
 
 #include <QApplication>
-#include <QLineEdit>
+#include <OneLineBox.h>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -51,9 +51,9 @@ void RunBoundsTest::writtenBound()
     QFETCH(qulonglong, returnKeys);
 
     Window window;
-    auto* dataBox = window.findChild<QLineEdit*>(QStringLiteral("Data"));
-    auto* keyLengthBox = window.findChild<QLineEdit*>(QStringLiteral("KWL"));
-    auto* returnKeysBox = window.findChild<QLineEdit*>(QStringLiteral("RKeys"));
+    auto* dataBox = window.findChild<OneLineBox*>(QStringLiteral("Data"));
+    auto* keyLengthBox = window.findChild<OneLineBox*>(QStringLiteral("KWL"));
+    auto* returnKeysBox = window.findChild<OneLineBox*>(QStringLiteral("RKeys"));
     QVERIFY(dataBox && keyLengthBox && returnKeysBox);
     window.Run();  // the starting texts
     const QString before = returnKeysBox->text();

@@ -95,10 +95,10 @@ public:
               log << QStringLiteral("end");
           })
     {
-        Data = window.findChild<QLineEdit*>(QStringLiteral("Data"));
-        KWL = window.findChild<QLineEdit*>(QStringLiteral("KWL"));
-        Excep = window.findChild<QLineEdit*>(QStringLiteral("Excep"));
-        RKeys = window.findChild<QLineEdit*>(QStringLiteral("RKeys"));
+        Data = window.findChild<OneLineBox*>(QStringLiteral("Data"));
+        KWL = window.findChild<OneLineBox*>(QStringLiteral("KWL"));
+        Excep = window.findChild<OneLineBox*>(QStringLiteral("Excep"));
+        RKeys = window.findChild<OneLineBox*>(QStringLiteral("RKeys"));
         Patterns = window.findChild<QAbstractItemView*>(QStringLiteral("Patterns"));
         RpPatterns = window.findChild<QAbstractItemView*>(QStringLiteral("RpPatterns"));
         Use = window.findChild<QAbstractItemView*>(QStringLiteral("Use"));
@@ -148,7 +148,7 @@ public:
     bool running = false;
     int paintsOfDataDuringRuns = 0;
     // The window's controls, found by name as a user's tools find them.
-    QPointer<QLineEdit> Data, KWL, Excep, RKeys;
+    QPointer<OneLineBox> Data, KWL, Excep, RKeys;
     QPointer<QAbstractItemView> Patterns, RpPatterns, Use, KWDS;
     Window window;
 
@@ -187,10 +187,10 @@ struct MessageAnswer {
 enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod, KeyText };
 
 // Brings `text` into `box` at its end the way a user does.
-void Enter(QLineEdit* box, Entry entry, const QString& text)
+void Enter(OneLineBox* box, Entry entry, const QString& text)
 {
     box->setFocus(Qt::OtherFocusReason);
-    box->end(false);
+    box->setCursorPosition(box->text().size());
     switch (entry) {
     case Entry::PasteKey:
         QGuiApplication::clipboard()->setText(text);
@@ -384,7 +384,7 @@ void WindowTest::startingState()
         QCOMPARE(label->text(), text);
         QCOMPARE(label->textFormat(), Qt::PlainText);
     } else if (kind == "text box") {
-        auto* box = qobject_cast<QLineEdit*>(control);
+        auto* box = qobject_cast<OneLineBox*>(control);
         QVERIFY(box);
         QCOMPARE(box->text(), text);
     } else {
@@ -449,7 +449,7 @@ void WindowTest::nothingButTheControls()
     QVERIFY(opened.window.findChildren<QStatusBar*>().isEmpty());
     QCOMPARE(opened.window.findChildren<QLabel*>().size(), 8);
     QCOMPARE(opened.window.findChildren<QGroupBox*>().size(), 2);
-    QCOMPARE(opened.window.findChildren<QLineEdit*>().size(), 4);
+    QCOMPARE(opened.window.findChildren<OneLineBox*>().size(), 4);
     QCOMPARE(opened.window.findChildren<QAbstractItemView*>().size(), 4);
 }
 
@@ -597,8 +597,8 @@ void WindowTest::enterRunsTheAnalysis()
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     Opened opened;
-    auto* edit = qobject_cast<QLineEdit*>(opened.Control(box));
-    QSignalSpy handled(edit, &QLineEdit::returnPressed);
+    auto* edit = qobject_cast<OneLineBox*>(opened.Control(box));
+    QSignalSpy handled(edit, &OneLineBox::returnPressed);
     opened.Press(edit, key, modifiers);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log, QStringList({"start 6", "end"}));
@@ -656,7 +656,7 @@ void WindowTest::otherKeysOnlyEdit()
     QFETCH(QStringList, typed);
     QFETCH(QString, text);
     Opened opened;
-    auto* edit = qobject_cast<QLineEdit*>(opened.Control(box));
+    auto* edit = qobject_cast<OneLineBox*>(opened.Control(box));
     opened.Press(edit, Qt::Key_End);
     for (const QString& key : typed) {
         // keyClicks sends ASCII only; this carries any text.
@@ -785,7 +785,7 @@ void WindowTest::queuedEntersRunOneAfterAnother()
 void WindowTest::keysQueuedDuringRunsApplyBetweenThem()
 {
     Opened opened;
-    QLineEdit* box = opened.KWL;
+    OneLineBox* box = opened.KWL;
     box->setFocus();
     const auto post = [box](int key, const QString& text) {
         QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
@@ -946,7 +946,7 @@ void WindowTest::enteredTextBecomesOneLine()
     QFETCH(QString, keyLength);
     QFETCH(QString, excep);
     Opened opened;
-    QLineEdit* edit = box == "Data" ? opened.Data : opened.KWL;
+    OneLineBox* edit = box == "Data" ? opened.Data : opened.KWL;
     edit->setText(before);
     Enter(edit, entry, text);
     if (QTest::currentTestFailed())
@@ -1066,7 +1066,7 @@ void WindowTest::labelsNameTheirControls()
 void WindowTest::dataHoldsTextOfAnyLength()
 {
     Opened opened;
-    QLineEdit* data = opened.Data;
+    OneLineBox* data = opened.Data;
     const QString codes = QString("Bold__Link__").repeated(4000);  // 48,000 characters
     data->setText(codes);
     QCOMPARE(data->text().size(), codes.size());
@@ -1094,7 +1094,7 @@ void WindowTest::outputBoxesAreReadOnlyButCopyable()
     QFETCH(QString, box);
     Opened opened;
     opened.Press(opened.Data);
-    auto* edit = qobject_cast<QLineEdit*>(opened.Control(box));
+    auto* edit = qobject_cast<OneLineBox*>(opened.Control(box));
     const QString text = edit->text();
     QVERIFY(!text.isEmpty());
     opened.Press(edit, Qt::Key_End);

@@ -2,14 +2,14 @@
 
 #include <Controls.h>
 
+class OneLineBox;
 class PaintPacer;
-class QLineEdit;
 
-// A QLineEdit as the analysis sees a text box. Both hold UTF-16, so the text
+// A OneLineBox as the analysis sees a text box. Both hold UTF-16, so the text
 // passes through unchanged, whatever its characters.
-class LineEditTextBox : public Engine::TextBox {
+class OneLineTextBox : public Engine::TextBox {
 public:
-    LineEditTextBox(QLineEdit& edit, PaintPacer& pacer) : edit_(edit), pacer_(pacer) {}
+    OneLineTextBox(OneLineBox& box, PaintPacer& pacer) : box_(box), pacer_(pacer) {}
 
     std::u16string Text() const override;
     // Shows the text from its start.
@@ -18,6 +18,6 @@ public:
     void Refresh() override;
 
 private:
-    QLineEdit& edit_;
+    OneLineBox& box_;
     PaintPacer& pacer_;
 };
