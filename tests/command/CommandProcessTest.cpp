@@ -345,6 +345,18 @@ void CommandProcessTest::charactersAtTheBound()
     QCOMPARE(refused.status, 1);
     QVERIFY2(refused.err.contains("more than " + Grouped(Engine::MaxCharacters).toUtf8() + " characters"),
              refused.err.constData());
+
+    // Without a typed end mark the run adds one, which the user did not give:
+    // the reader and the engine both take exactly the bound's letters.
+    const QByteArray letters(static_cast<qsizetype>(Engine::MaxCharacters), 'a');
+    const Testing::Finished unmarked = Testing::RunQuorrel({"-k", "0"}, letters);
+    QCOMPARE(unmarked.err, ZeroCutsNothing);
+    QCOMPARE(unmarked.status, 0);
+    QVERIFY(unmarked.out == NothingCut(letters + "!"));
+    const Testing::Finished oneMore = Testing::RunQuorrel({"-k", "0"}, letters + "a");
+    QCOMPARE(oneMore.status, 1);
+    QVERIFY2(oneMore.err.contains("more than " + Grouped(Engine::MaxCharacters).toUtf8() + " characters"),
+             oneMore.err.constData());
 }
 
 // 3.9 million characters of codes 1000.5 long are within the bounds (3,897
