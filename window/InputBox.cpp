@@ -51,6 +51,12 @@ void InputBox::pasteOneLine(QClipboard::Mode mode)
         insert(OneLine(text));
 }
 
+void InputBox::replaceAll(const QString& text)
+{
+    selectAll();
+    insert(text);
+}
+
 void InputBox::keyPressEvent(QKeyEvent* event)
 {
     if (IsCarriageReturn(*event)) {

@@ -23,6 +23,9 @@ public:
     // selection, as Paste does.
     void pasteOneLine(QClipboard::Mode mode = QClipboard::Clipboard);
 
+    // Replaces the whole text as one undo step (opening a file does).
+    Q_INVOKABLE void replaceAll(const QString& text);
+
 signals:
     // Connected directly: returns when the run it starts has ended.
     void enterPressed();

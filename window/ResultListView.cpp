@@ -1,5 +1,6 @@
 #include "ResultListView.h"
 
+#include "FileActions.h"
 #include "ListAccessibility.h"
 #include "ListCopy.h"
 #include "ResultListModel.h"
@@ -91,12 +92,17 @@ QString ResultListView::rowToolTip(int row) const
     if (row < 0 || row >= rowsShown())
         return {};
     QString tip = ToolTipText(entryText(row));
-    if (rowNote_) {
-        const QString note = rowNote_(list_.List(static_cast<std::size_t>(row)));
-        if (!note.isEmpty())
-            tip += QLatin1Char('\n') + note;
-    }
+    const QString note = rowNote(row);
+    if (!note.isEmpty())
+        tip += QLatin1Char('\n') + note;
     return tip;
+}
+
+QString ResultListView::rowNote(int row) const
+{
+    if (!rowNote_ || row < 0 || row >= rowsShown())
+        return {};
+    return rowNote_(list_.List(static_cast<std::size_t>(row)));
 }
 
 int ResultListView::FirstRow() const
@@ -417,6 +423,7 @@ void ResultListView::contextMenuEvent(QContextMenuEvent* event)
             at = viewport()->mapToGlobal(row.bottomLeft());
     }
     QMenu* menu = NewListMenu(*this);
+    AddListMenuActions(*menu, *this);
     menu->popup(at);
     event->accept();
 }

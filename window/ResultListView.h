@@ -47,6 +47,8 @@ public:
     int rowsShown() const;
     // The tooltip of a row: its whole entry (see ToolTipText) and its note.
     QString rowToolTip(int row) const;
+    // The note on a row (RowNote), empty when it has none.
+    QString rowNote(int row) const;
     // The entry at `row` as the list holds it.
     QString entryText(int row) const;
 

@@ -1,6 +1,8 @@
 #include "Window.h"
 
+#include "Habits.h"
 #include "ListAccessibility.h"
+#include "RunAnnouncement.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -203,6 +205,8 @@ Window::Window(Analysis analysis, QWidget* parent)
 
     connect(Data, &InputBox::enterPressed, this, &Window::Run);
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);
+
+    InstallHabits(*this, controls_);
 }
 
 void Window::Run()
@@ -225,6 +229,8 @@ void Window::Run()
         failure = tr("It failed for an unknown reason.");
     }
     pacer_.Finish();
+    AnnounceRunEnd(*this, controls_, refused ? RunEnd::Refused : failure.isEmpty() ? RunEnd::Finished : RunEnd::Stopped,
+                   failure);
     if (failure.isEmpty())
         return;
     const QString message =
