@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
-#include <string>
+#include <string_view>
 
 QString SaveResults(const QString& path, const Engine::Controls& controls, Report::Format format,
                     Report::Candidates candidates)
@@ -45,10 +45,15 @@ CandidatesSize SizeOfCandidates(const Engine::ResultList& patterns, Report::Form
     // Text: the caption line, each entry and its line break, the empty line
     // after the section. JSON: the member's name and brackets, each entry
     // indented, quoted and followed by a comma and a line break.
+    // The last entry has no comma, and an empty list is "[]".
     const bool json = format == Report::Format::Json;
     CandidatesSize size;
     size.entries = patterns.ListCount();
-    size.bytes = json ? std::string("  \"patterns\": [\n  ],\n").size() : std::string("Patterns:\n\n").size();
+    if (json && size.entries == 0) {
+        size.bytes = std::string_view("  \"patterns\": [],\n").size();
+        return size;
+    }
+    size.bytes = json ? std::string_view("  \"patterns\": [\n  ],\n").size() - 1 : std::string_view("Patterns:\n\n").size();
     const std::uint64_t counted = std::min(size.entries, most);
     const std::uint64_t perEntry = json ? 8 : 1;
     for (std::uint64_t k = 0; k < counted; ++k)
