@@ -17,7 +17,9 @@ QString SaveResults(const QString& path, const Engine::Controls& controls, Repor
                     Report::Candidates candidates)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: Output buffers already, and a buffered device may take
+    // part of its last bytes without a word (a full disk, a size limit).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return QObject::tr("Cannot write %1: %2.").arg(path, file.errorString());
     try {
         const std::u16string excep = controls.Excep.Text();

@@ -189,7 +189,7 @@ void HabitsFilesTest::refusedFileChangesNothing_data()
     } files[] = {
         {"missing", "missing.txt", {}, "Cannot open '"},
         {"directory", "", {}, "is a directory"},
-        {"not UTF-8", "latin1.txt", "ab \xE9t\xE9", "is not UTF-8: invalid byte at offset 4"},
+        {"not UTF-8", "latin1.txt", "ab \xE9t\xE9", "is not UTF-8: invalid byte at offset 3"},
         {"too many characters", "long.txt", QByteArray(4'000'001, 'a'), "more than 4,000,000 characters"},
     };
     for (const auto& file : files) {
@@ -208,12 +208,14 @@ void HabitsFilesTest::refusedFileChangesNothing()
     const QString path = bytes.isEmpty() ? dir.filePath(name) : WriteFile(dir, name, bytes);
     ShownWindow shown;
     QWidget* box = shown.Control("Data");
+    // Armed after the drop, whose file is read once the drop has ended.
     MessageAnswer answer;
-    answer.Arm();
     if (bringing == Bringing::Open) {
+        answer.Arm();
         OpenDataFileOrSayWhy(*box, path);
     } else {
         DropFile(*box, path);
+        answer.Arm();
         QTRY_VERIFY(answer.shown);
     }
     QVERIFY(answer.shown);
@@ -236,6 +238,7 @@ void HabitsFilesTest::savedBytesAreTheCommands_data()
     QTest::addColumn<bool>("tick");
     QTest::addColumn<Report::Format>("format");
     QTest::addColumn<Report::Candidates>("candidates");
+    // Each file is already there, so the dialog asks before replacing it.
     const QString text = QStringLiteral("Text (*.txt)"), json = QStringLiteral("JSON (*.json)");
     using Report::Candidates, Report::Format;
     QTest::newRow("text") << StartingData << "6" << text << false << Format::Text << Candidates::Leave;
@@ -257,7 +260,8 @@ void HabitsFilesTest::savedBytesAreTheCommands()
     QFETCH(Report::Format, format);
     QFETCH(Report::Candidates, candidates);
     QTemporaryDir dir;
-    const QString path = WriteFile(dir, QStringLiteral("results"), "an older file");
+    const QString name = format == Report::Format::Json ? QStringLiteral("results.json") : QStringLiteral("results.txt");
+    const QString path = WriteFile(dir, name, "an older file");
     ShownWindow shown;
     shown.Control("Data")->setProperty("text", data);
     shown.Control("KWL")->setProperty("text", keyLength);
@@ -274,11 +278,15 @@ void HabitsFilesTest::savedBytesAreTheCommands()
     QVERIFY(!option->isChecked());  // off unless ticked
     option->setChecked(tick);
     dialog->selectFile(path);
+    MessageAnswer replace;
+    replace.button = QMessageBox::Yes;
+    replace.Arm();
     static_cast<QDialog*>(dialog)->accept();
+    QVERIFY2(replace.text.contains(QStringLiteral("already exists")), qPrintable(replace.text));
 
     QCOMPARE(ReadFile(path), CommandOutput(data, keyLength, format, candidates));
     QCOMPARE(shown.runs, 1);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("results")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
 
 void HabitsFilesTest::dialogSaysHowLargeTheCandidatesAre_data()
@@ -362,7 +370,7 @@ void HabitsFilesTest::failedSaveKeepsTheOldFile()
         failure = SaveResults(path, run.controls(), Report::Format::Text, Report::Candidates::Write);
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    QVERIFY(failure.startsWith(QStringLiteral("Cannot write ") + path));
+    QVERIFY2(failure.startsWith(QStringLiteral("Cannot write ") + path), qPrintable(failure));
     QCOMPARE(ReadFile(path), QByteArray("old"));
     // No temporary file left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("results.txt")});

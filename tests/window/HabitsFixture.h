@@ -6,6 +6,7 @@
 #include <Window.h>
 
 #include <QAbstractItemView>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -40,8 +41,10 @@ struct ShownWindow {
     Window window;
 };
 
-// Answers the next message box that the application shows and keeps its text.
+// Answers the next message box that the application shows, with `button`
+// when it has one, and keeps its text.
 struct MessageAnswer {
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
     QString text;
     bool shown = false;
 
@@ -51,7 +54,10 @@ struct MessageAnswer {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 shown = true;
                 text = box->text();
-                box->accept();
+                if (QAbstractButton* answer = box->button(button))
+                    answer->click();
+                else
+                    box->accept();
             }
         });
     }
