@@ -118,6 +118,7 @@ private slots:
 
     void fileReplacesDataAsOneUndoStep_data();
     void fileReplacesDataAsOneUndoStep();
+    void openKeyAsksForTheFile();
     void refusedFileChangesNothing_data();
     void refusedFileChangesNothing();
     void savedBytesAreTheCommands_data();
@@ -173,6 +174,26 @@ void HabitsFilesTest::fileReplacesDataAsOneUndoStep()
     QCOMPARE(shown.Text("Data"), StartingData);
     QTest::keySequence(box, QKeySequence::Redo);
     QCOMPARE(shown.Text("Data"), data);
+}
+
+void HabitsFilesTest::openKeyAsksForTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("data.txt"), "ab ab ba\n");
+    ShownWindow shown;
+    // The dialog runs its own event loop; this answers it from there.
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    QTest::keySequence(shown.Control("Patterns"), QKeySequence::Open);
+    QCOMPARE(title, QStringLiteral("Open data"));
+    QCOMPARE(shown.Text("Data"), QStringLiteral("ab ab ba "));
+    QCOMPARE(shown.runs, 0);
 }
 
 void HabitsFilesTest::refusedFileChangesNothing_data()
