@@ -13,6 +13,12 @@ bool IsCarriageReturn(const QKeyEvent& event)
 
 }  // namespace
 
+void InputBox::replaceAll(const QString& text)
+{
+    selectAll();
+    insert(text);
+}
+
 void InputBox::keyPressEvent(QKeyEvent* event)
 {
     if (IsCarriageReturn(*event))

@@ -13,6 +13,9 @@ class InputBox : public OneLineBox {
 public:
     using OneLineBox::OneLineBox;
 
+    // Replaces the whole text as one undo step (opening a file does).
+    Q_INVOKABLE void replaceAll(const QString& text);
+
 signals:
     // Connected directly: returns when the run it starts has ended.
     void enterPressed();

@@ -1,6 +1,7 @@
 #include "ListAccessibility.h"
 
 #include "ResultListView.h"
+#include "RowDescription.h"
 
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -35,7 +36,8 @@ public:
         case QAccessible::Name:
             return view_->entryText(row_);
         case QAccessible::Description:
-            return QObject::tr("Entry %1 of %2").arg(row_ + 1).arg(view_->rowsShown());
+            return RowDescription(static_cast<qulonglong>(row_), static_cast<qulonglong>(view_->rowsShown()),
+                                  view_->rowNote(row_));
         default:
             return {};
         }

@@ -1,5 +1,6 @@
 #include "ListCopy.h"
 
+#include "FileActions.h"
 #include "ResultListModel.h"
 #include "ResultListView.h"
 
@@ -128,6 +129,7 @@ QMenu* NewListMenu(ResultListView& view, CopyAllBound bound)
     all->setEnabled(refusal.isEmpty() && source.rows > 0);
     all->setToolTip(refusal.isEmpty() ? QObject::tr("Copies every entry, one per line") : refusal);
     QObject::connect(all, &QAction::triggered, &view, [&view, bound] { Tell(view, CopyAllEntries(view, bound)); });
+    AddListMenuActions(*menu, view);
     return menu;
 }
 

@@ -1,5 +1,7 @@
 #include "Look.h"
 
+#include "WindowStyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
@@ -7,7 +9,7 @@
 
 void ApplyWindowLook()
 {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new WindowStyle(QStringLiteral("Fusion")));
     QPalette palette = QApplication::style()->standardPalette();
     // Fusion highlights a selection alike with and without the focus; a
     // paler one where the keyboard is not tells the two apart.

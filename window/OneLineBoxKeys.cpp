@@ -50,7 +50,11 @@ bool OneLineBox::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsEditingKey(*key) || (!readOnly_ && IsInsertable(key->text(), key->modifiers()))) {
+        // Text typed with Alt or Meta is left to the window's shortcuts
+        // (Alt+D, Alt+K), as a line edit leaves it.
+        const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier)) ==
+                           Qt::NoModifier;
+        if (IsEditingKey(*key) || (!readOnly_ && plain && IsInsertable(key->text(), key->modifiers()))) {
             event->accept();
             return true;
         }

@@ -103,12 +103,17 @@ QString ResultListView::rowToolTip(int row) const
     if (row < 0 || row >= rowsShown())
         return {};
     QString tip = ToolTipText(entryText(row));
-    if (rowNote_) {
-        const QString note = rowNote_(model_.List()->List(static_cast<std::size_t>(row)));
-        if (!note.isEmpty())
-            tip += QLatin1Char('\n') + note;
-    }
+    const QString note = rowNote(row);
+    if (!note.isEmpty())
+        tip += QLatin1Char('\n') + note;
     return tip;
+}
+
+QString ResultListView::rowNote(int row) const
+{
+    if (!rowNote_ || row < 0 || row >= rowsShown())
+        return {};
+    return rowNote_(model_.List()->List(static_cast<std::size_t>(row)));
 }
 
 int ResultListView::FirstRow() const

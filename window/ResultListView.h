@@ -55,6 +55,8 @@ public:
     // The tooltip of a row: its whole entry (see ToolTipText) and its note.
     // May throw std::bad_alloc.
     QString rowToolTip(int row) const;
+    // The note on a row (RowNote), empty when it has none.
+    QString rowNote(int row) const;
     // The entry at `row` as the list holds it.
     QString entryText(int row) const;
 

@@ -1,7 +1,9 @@
 #include "Window.h"
 
+#include "Habits.h"
 #include "ListAccessibility.h"
 #include "ListCopy.h"
+#include "RunAnnouncement.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -202,6 +204,8 @@ Window::Window(Analysis analysis, QWidget* parent)
 
     connect(Data, &InputBox::enterPressed, this, &Window::Run);
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);
+
+    InstallHabits(*this, controls_);
 }
 
 void Window::Run()
@@ -226,6 +230,8 @@ void Window::Run()
     // What the run wrote reaches the views, however it ended.
     if (!ShowChanges() && failure.isEmpty())
         failure = tr("There was not enough memory to finish it.");
+    AnnounceRunEnd(*this, controls_, refused ? RunEnd::Refused : failure.isEmpty() ? RunEnd::Finished : RunEnd::Stopped,
+                   failure);
     if (failure.isEmpty())
         return;
     try {

@@ -193,7 +193,7 @@ void LargestListTest::accessibleRowsOfBothEnds()
     QVERIFY(!last->state().offscreen);
     QVERIFY(last->state().focused);
     QCOMPARE(last->text(QAccessible::Name), QStringLiteral("abcdef"));
-    QCOMPARE(last->text(QAccessible::Description), QStringLiteral("Entry 2147450880 of 2147450880"));
+    QCOMPARE(last->text(QAccessible::Description), QStringLiteral("Entry 2,147,450,880 of 2,147,450,880"));
     QCOMPARE(list->childAt(last->rect().center().x(), last->rect().center().y()), last);
     QCOMPARE(list->tableInterface()->selectedRowCount(), 1);
     QCOMPARE(list->tableInterface()->selectedRows(), QList<int>{Rows - 1});

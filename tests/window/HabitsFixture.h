@@ -1,0 +1,64 @@
+#pragma once
+
+// A window on screen for the tests of what it adds to its controls, with its
+// runs counted, and the message box answering that those tests need.
+
+#include <Window.h>
+
+#include <QAbstractItemView>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+struct ShownWindow {
+    explicit ShownWindow(std::function<void(const Engine::Controls&)> analysis = Engine::Analyze)
+        : window([this, analysis = std::move(analysis)](const Engine::Controls& controls) {
+              ++runs;
+              analysis(controls);
+          })
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the window did not become active");
+    }
+
+    QWidget* Control(const char* name) const { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+    QString Text(const char* name) const { return Control(name)->property("text").toString(); }
+
+    // Enter in Data, as the user starts a run.
+    void Run()
+    {
+        Control("Data")->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(Control("Data"), Qt::Key_Return);
+    }
+
+    int runs = 0;
+    Window window;
+};
+
+// Answers the next message box that the application shows, with `button`
+// when it has one, and keeps its text.
+struct MessageAnswer {
+    QMessageBox::StandardButton button = QMessageBox::NoButton;
+    QString text;
+    bool shown = false;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                text = box->text();
+                if (QAbstractButton* answer = box->button(button))
+                    answer->click();
+                else
+                    box->accept();
+            }
+        });
+    }
+};
