@@ -155,6 +155,7 @@ void CommandProcessTest::helpSaysTheLimits()
         QVERIFY2(help.contains(figure), qPrintable(figure));
     const char* parts[] = {"UTF-16 units", "end mark !", "Patterns:", "Repeating patterns:", "Usefull patterns:",
                            "Exceptions:", "Return keys:", "Correct keyword list -->", "0.5 or less",
+                           "Alt+D", "Alt+K", "Ctrl+O", "Ctrl+S", "Shift+F10",
                            "Examples:\n  echo 'ab ab ba ba ba' | quorrel -k 2\n  quorrel --key-length 6 --json"};
     for (const char* part : parts)
         QVERIFY2(help.contains(QString::fromUtf8(part)), part);
