@@ -2,6 +2,7 @@
 
 #include "ListAccessibility.h"
 #include "ListCopy.h"
+#include "OneLineBoxAccessible.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -128,6 +129,7 @@ Window::Window(Analysis analysis, QWidget* parent)
                 exceptionsBox_, returnKeysBox_}
 {
     InstallListAccessibility();
+    OneLineBoxAccessible::Install();
     setObjectName(QStringLiteral("Window"));
     setWindowTitle(QStringLiteral("Quorrel v2.0"));
     setWindowIcon(ProgramIcon());
