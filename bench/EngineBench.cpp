@@ -58,13 +58,13 @@ void Analyze(benchmark::State& state, const std::u16string& data, std::size_t co
 {
     Testing::RecordingControls run(Testing::Logging::Off);
     for (auto _ : state) {
-        run.Run(data, Bench::StartingKeyLength);
+        run.Analyze(data, Bench::StartingKeyLength);
         benchmark::DoNotOptimize(run.KWDS.ListCount());
     }
     ExchangeCounter exchanges;
     {
         const Engine::Subscription counting = run.RpPatterns.Subscribe(exchanges);
-        run.Run(data, Bench::StartingKeyLength);
+        run.Analyze(data, Bench::StartingKeyLength);
     }
     Describe(state, run, codes);
     state.counters["exchanges"] = static_cast<double>(exchanges.count);
@@ -106,7 +106,7 @@ void Reference(benchmark::State& state, const std::u16string& data, std::size_t 
         benchmark::DoNotOptimize(reference.KWDS.entries.size());
     }
     Testing::RecordingControls run(Testing::Logging::Off);
-    run.Run(data, Bench::StartingKeyLength);
+    run.Analyze(data, Bench::StartingKeyLength);
     using Testing::RecordingControls;
     if (Entries(reference.Patterns) != RecordingControls::Entries(run.Patterns) ||
         Entries(reference.RpPatterns) != RecordingControls::Entries(run.RpPatterns) ||
@@ -193,7 +193,7 @@ void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
     const std::u16string data = RandomLetters(characters);
     Testing::RecordingControls run(Testing::Logging::Off);
     for (auto _ : state) {
-        run.Run(data, u"1000.5");
+        run.Analyze(data, u"1000.5");
         benchmark::DoNotOptimize(run.KWDS.ListCount());
     }
     Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));

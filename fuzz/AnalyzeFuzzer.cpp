@@ -124,7 +124,7 @@ void CheckLong(const Fuzz::Inputs& in)
     // Without a log: the long data lists hundreds of thousands of candidates,
     // each an append line, and the small cases already follow every operation.
     RecordingControls engine(Testing::Logging::Off);
-    engine.Run(in.data, in.keyLength);
+    engine.Analyze(in.data, in.keyLength);
     const Fuzz::Outcome quick = Fuzz::QuickAnalyze(in.data, in.keyLength);
     Title = "a long run, against the quick reference";
     if (OutcomeOf(engine) != quick)
@@ -140,7 +140,7 @@ void Check(const Fuzz::Inputs& in)
     reference.log = &referenceLog;
 
     // First run, on fresh controls.
-    engine.Run(in.data, in.keyLength);
+    engine.Analyze(in.data, in.keyLength);
     reference.Data = in.data;
     reference.KWL = in.keyLength;
     Testing::ReferenceAnalyze(reference);
@@ -155,14 +155,14 @@ void Check(const Fuzz::Inputs& in)
     // may leak into the second. The reference would only repeat itself, so
     // its first log stands for the second.
     engine.log.clear();
-    engine.Run(in.data, in.keyLength);
+    engine.Analyze(in.data, in.keyLength);
     Title = "a second run on the same controls";
     CompareControls(in, engine, reference);
 
     // An empty data text: both texts emptied, every list kept as it was.
     engine.log.clear();
     referenceLog.clear();
-    engine.Run(u"", in.keyLength);
+    engine.Analyze(u"", in.keyLength);
     reference.Data.clear();
     Testing::ReferenceAnalyze(reference);
     Title = "a run with empty data after it";

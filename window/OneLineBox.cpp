@@ -1,6 +1,6 @@
 #include "OneLineBox.h"
 
-#include "OneLineBoxAccessible.h"
+#include "AccessibilityEvents.h"
 #include "Utf16.h"
 
 #include <Engine.h>
@@ -65,7 +65,6 @@ OneLineBox::OneLineBox(QWidget* parent) : OneLineBox(QString(), parent) {}
 
 OneLineBox::OneLineBox(const QString& text, QWidget* parent) : QWidget(parent), sight_(editing_.Text())
 {
-    OneLineBoxAccessible::Install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression);
@@ -228,9 +227,9 @@ void OneLineBox::setText(const QString& text)
     setDirection(strong.at, strong.rightToLeft);
     sight_.Rewind();
     showPosition(editing_.Cursor());
-    if (OneLineBoxAccessible::Listening()) {
+    if (AccessibilityEvents::Listening()) {
         QAccessibleTextUpdateEvent update(this, 0, before, editing_.Text());
-        OneLineBoxAccessible::Tell(update);
+        AccessibilityEvents::Tell(update);
     }
     if (cursorBefore != editing_.Cursor())
         emit cursorPositionChanged(cursorBefore, editing_.Cursor());
@@ -250,12 +249,12 @@ void OneLineBox::setReadOnly(bool readOnly)
         stopBlink();
     else if (hasFocus())
         restartBlink();
-    if (OneLineBoxAccessible::Listening()) {
+    if (AccessibilityEvents::Listening()) {
         QAccessible::State changed;
         changed.readOnly = true;
         changed.editable = true;
         QAccessibleStateChangeEvent event(this, changed);
-        OneLineBoxAccessible::Tell(event);
+        AccessibilityEvents::Tell(event);
     }
     update();
 }
@@ -285,15 +284,15 @@ void OneLineBox::edited(const TextChange& change, Origin origin, qsizetype curso
     if (change.Changed()) {
         sight_.TextChanged(change.position, change.removed, change.inserted);
         updateDirection(change);
-        if (OneLineBoxAccessible::Listening()) {
+        if (AccessibilityEvents::Listening()) {
             if (change.removed > 0) {
                 QAccessibleTextRemoveEvent removed(this, static_cast<int>(change.position), change.removedText);
-                OneLineBoxAccessible::Tell(removed);
+                AccessibilityEvents::Tell(removed);
             }
             if (change.inserted > 0) {
                 QAccessibleTextInsertEvent inserted(this, static_cast<int>(change.position),
                                                     editing_.Text().mid(change.position, change.inserted));
-                OneLineBoxAccessible::Tell(inserted);
+                AccessibilityEvents::Tell(inserted);
             }
         }
     }
@@ -310,15 +309,15 @@ void OneLineBox::moved(qsizetype cursorBefore, bool hadSelection)
     showPosition(editing_.Cursor());
     restartBlink();
     const bool cursorMoved = cursorBefore != editing_.Cursor();
-    if (OneLineBoxAccessible::Listening()) {
+    if (AccessibilityEvents::Listening()) {
         if (editing_.HasSelection() || hadSelection) {
             QAccessibleTextSelectionEvent selection(this, static_cast<int>(editing_.SelectionStart()),
                                                     static_cast<int>(editing_.SelectionEnd()));
             selection.setCursorPosition(static_cast<int>(editing_.Cursor()));
-            OneLineBoxAccessible::Tell(selection);
+            AccessibilityEvents::Tell(selection);
         } else if (cursorMoved) {
             QAccessibleTextCursorEvent cursor(this, static_cast<int>(editing_.Cursor()));
-            OneLineBoxAccessible::Tell(cursor);
+            AccessibilityEvents::Tell(cursor);
         }
     }
     if (cursorMoved)

@@ -15,8 +15,9 @@
 // each insertion is one undo step. Text set from code (setText) is kept as it
 // is. Return and Enter emit returnPressed() and are left to the parent.
 //
-// Assistive technology reads it through OneLineBoxAccessible; each edit tells
-// it only the stretch that changed.
+// Assistive technology reads it through OneLineBoxAccessible, which attaches
+// itself; each edit tells it only the stretch that changed
+// (AccessibilityEvents).
 
 #include "LineEditing.h"
 #include "TextInSight.h"

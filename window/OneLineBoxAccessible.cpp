@@ -2,6 +2,7 @@
 
 #include "OneLineBox.h"
 
+#include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -12,13 +13,16 @@ namespace {
 // word or sentence around it.
 constexpr int Reach = 512;
 
-OneLineBoxAccessible::Observer observer = nullptr;
-
 QAccessibleInterface* BoxFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String("OneLineBox") && object && object->isWidgetType())
         return new OneLineBoxAccessible(static_cast<OneLineBox*>(object));
     return nullptr;
+}
+
+void InstallAtStart()
+{
+    OneLineBoxAccessible::Install();
 }
 
 }  // namespace
@@ -34,22 +38,9 @@ void OneLineBoxAccessible::Install()
     (void)installed;
 }
 
-bool OneLineBoxAccessible::Listening()
-{
-    return observer != nullptr || QAccessible::isActive();
-}
-
-void OneLineBoxAccessible::Tell(QAccessibleEvent& event)
-{
-    QAccessible::updateAccessibility(&event);
-    if (observer)
-        observer(event);
-}
-
-void OneLineBoxAccessible::SetObserver(Observer newObserver)
-{
-    observer = newObserver;
-}
+// In every program that links this file; the window calls Install too, so
+// that the linker keeps it.
+Q_COREAPP_STARTUP_FUNCTION(InstallAtStart)
 
 OneLineBox* OneLineBoxAccessible::box() const
 {

@@ -4,6 +4,10 @@
 // text and editable-text interfaces. Questions about characters and words
 // look only at the stretch around the offset asked about, so that a reader
 // moving through millions of characters pays for a few hundred.
+//
+// The box knows nothing of this class: Install puts a factory in place, as
+// the program starts and again when the window is built, and the box only
+// tells of its changes through AccessibilityEvents.
 
 #include <QAccessibleWidget>
 
@@ -18,17 +22,6 @@ public:
     // Makes QAccessible use this class for every OneLineBox (and kind of
     // one). Safe to call more than once. Throws nothing.
     static void Install();
-
-    // Whether anything hears what Tell says: assistive technology, or the
-    // observer. The boxes build their events only then. Throws nothing.
-    static bool Listening();
-    // Tells assistive technology of `event` when it listens, and the
-    // observer when one is set. Throws what the observer throws.
-    static void Tell(QAccessibleEvent& event);
-    // Hears every event the boxes tell, whether or not assistive technology
-    // listens (on the offscreen platform none can); nullptr for none.
-    using Observer = void (*)(QAccessibleEvent& event);
-    static void SetObserver(Observer observer);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;

@@ -8,16 +8,10 @@
 PatternNotes::Analysis PatternNotes::Following(PatternNotes& notes, Analysis analysis)
 {
     return [&notes, analysis = std::move(analysis)](const Engine::Controls& controls) {
-        std::u16string dataText = controls.Data.Text();
-        const double keyLength = Engine::ReadKeyLength(controls.KWL.Text());
-        const bool lists = !dataText.empty();
+        const bool lists = !controls.Data.Text().empty();
         const auto afterwards = [&] {
-            if (!lists)
-                return;
-            if (const auto& facts = controls.Patterns.CandidateFacts())
-                notes.Follow(facts);
-            else
-                notes.Remember(std::move(dataText), keyLength);
+            if (lists)
+                notes.Follow(controls.Patterns.CandidateFacts());
         };
         try {
             analysis(controls);
@@ -31,38 +25,17 @@ PatternNotes::Analysis PatternNotes::Following(PatternNotes& notes, Analysis ana
     };
 }
 
-void PatternNotes::Forget()
-{
-    dataText_.clear();
-    dataText_.shrink_to_fit();
-    built_.reset();
-    followed_.reset();
-    remembered_ = false;
-}
-
 void PatternNotes::Follow(const std::shared_ptr<const Engine::PatternFacts>& facts)
 {
-    Forget();
     followed_ = facts;
 }
 
-void PatternNotes::Remember(std::u16string dataText, double keyLength)
+QString PatternNotes::Note(std::u16string_view pattern) const
 {
-    Forget();
-    dataText_ = std::move(dataText);
-    keyLength_ = keyLength;
-    remembered_ = true;
-}
-
-QString PatternNotes::Note(std::u16string_view pattern)
-{
-    std::shared_ptr<const Engine::PatternFacts> followed = followed_.lock();
-    if (!followed && !remembered_)
+    const std::shared_ptr<const Engine::PatternFacts> facts = followed_.lock();
+    if (!facts)
         return {};
-    if (!followed && !built_)
-        built_ = std::make_unique<Engine::PatternFacts>(dataText_, keyLength_);
-    const Engine::PatternFacts& facts = followed ? *followed : *built_;
-    const Engine::PatternPlaces places = facts.Places(pattern);
+    const Engine::PatternPlaces places = facts->Places(pattern);
     if (places.count == 0)
         return QObject::tr("Not among the candidates of the last run.");
     const QLocale locale;

@@ -3,6 +3,7 @@
 #include "Habits.h"
 #include "ListAccessibility.h"
 #include "ListCopy.h"
+#include "OneLineBoxAccessible.h"
 #include "RunAnnouncement.h"
 
 #include <QGuiApplication>
@@ -130,6 +131,7 @@ Window::Window(Analysis analysis, QWidget* parent)
                 exceptionsBox_, returnKeysBox_}
 {
     InstallListAccessibility();
+    OneLineBoxAccessible::Install();
     setObjectName(QStringLiteral("Window"));
     setWindowTitle(QStringLiteral("Quorrel v2.0"));
     setWindowIcon(ProgramIcon());

@@ -8,10 +8,10 @@
 
 #include <Engine.h>
 #include <Look.h>
+#include <Shown.h>
 #include <ViewReading.h>
 #include <Window.h>
 
-#include <QAbstractItemView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,22 +19,6 @@
 #include <QTest>
 
 namespace {
-
-// What both show, one list or text per control.
-struct Shown {
-    QStringList patterns, rpPatterns, use, kwds;
-    QString excep, rkeys;
-};
-
-void CompareShown(const Shown& command, const Shown& window)
-{
-    QCOMPARE(command.patterns, window.patterns);
-    QCOMPARE(command.rpPatterns, window.rpPatterns);
-    QCOMPARE(command.use, window.use);
-    QCOMPARE(command.kwds, window.kwds);
-    QCOMPARE(command.excep, window.excep);
-    QCOMPARE(command.rkeys, window.rkeys);
-}
 
 // UTF-8 cannot carry half a character; text and JSON show U+FFFD instead.
 QString WithWholeCharacters(const QString& text)
@@ -62,20 +46,17 @@ Shown WithWholeCharacters(Shown shown)
     return shown;
 }
 
-// The window after one run, its Data box holding `data` as a paste leaves it.
-Shown WindowRun(const QString& data, const QString& keyLength)
+// What the window shows after one run, its Data box holding `data` as a
+// paste leaves it.
+Shown WindowShows(const QString& data, const QString& keyLength)
 {
     Window window;
     window.show();
     const auto box = [&window](const char* name) { return window.findChild<OneLineBox*>(QString::fromLatin1(name)); };
-    const auto list = [&window](const char* name) {
-        return Entries(*window.findChild<QAbstractItemView*>(QString::fromLatin1(name)));
-    };
     box("Data")->setText(ToQString(Engine::OneLine(data.toStdU16String())));
     box("KWL")->setText(keyLength);
     window.Run();
-    return {list("Patterns"), list("RpPatterns"), list("Use"), list("KWDS"), box("Excep")->text(),
-            box("RKeys")->text()};
+    return ShownIn(window);
 }
 
 // The sections of the text output, in their order; a list ends at an empty
@@ -146,9 +127,14 @@ Shown ReadJson(const QByteArray& out, QString& problem)
             entries << value.toString();
         return entries;
     };
-    return {list("patterns"), list("repeatingPatterns"), list("usefulPatterns"), list("keywordList"),
-            object.value(QLatin1String("exceptions")).toString(),
-            object.value(QLatin1String("returnKeys")).toString()};
+    Shown shown;
+    shown.patterns = list("patterns");
+    shown.rpPatterns = list("repeatingPatterns");
+    shown.use = list("usefulPatterns");
+    shown.kwds = list("keywordList");
+    shown.excep = object.value(QLatin1String("exceptions")).toString();
+    shown.rkeys = object.value(QLatin1String("returnKeys")).toString();
+    return shown;
 }
 
 }  // namespace
@@ -210,7 +196,7 @@ void CommandWindowTest::sameAsTheWindow()
     QFETCH(QByteArray, input);
     QFETCH(QString, keyLength);
     QFETCH(QByteArray, warnings);
-    const Shown window = WindowRun(QString::fromUtf8(input), keyLength);
+    const Shown window = WindowShows(QString::fromUtf8(input), keyLength);
 
     const QStringList arguments{QStringLiteral("-k"), keyLength, QStringLiteral("--patterns")};
     const Testing::Finished text = Testing::RunQuorrel(arguments, input);
@@ -219,7 +205,7 @@ void CommandWindowTest::sameAsTheWindow()
     QString problem;
     const Shown fromText = ReadText(text.out, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    CompareShown(fromText, WithWholeCharacters(window));
+    CompareShown(fromText, WithWholeCharacters(window), Marks::Ignored);
 
     const Testing::Finished json = Testing::RunQuorrel(arguments + QStringList{QStringLiteral("--json")}, input);
     QCOMPARE(json.err, warnings);
@@ -227,7 +213,7 @@ void CommandWindowTest::sameAsTheWindow()
     QCOMPARE(Testing::JqComplaint(json.out), QByteArray());
     const Shown fromJson = ReadJson(json.out, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    CompareShown(fromJson, WithWholeCharacters(window));
+    CompareShown(fromJson, WithWholeCharacters(window), Marks::Ignored);
 }
 
 QTEST_MAIN(CommandWindowTest)

@@ -72,7 +72,7 @@ TEST(AnalyzeExamples, ListsTextsAndOperations)
     for (const CheckedExample& e : CheckedExamples()) {
         SCOPED_TRACE(e.name);
         RecordingControls run;
-        run.Run(e.data, e.key);
+        run.Analyze(e.data, e.key);
         if (e.patterns) {
             EXPECT_EQ(RecordingControls::Entries(run.Patterns), *e.patterns);
         }
@@ -90,7 +90,7 @@ TEST(AnalyzeExamples, ListsTextsAndOperations)
 TEST(AnalyzeExamples, StartingTextsMarksRepaintsAndExchanges)
 {
     RecordingControls run;
-    run.Run(StartingData, u"6");
+    run.Analyze(StartingData, u"6");
     const OpLog& log = run.log;
 
     ASSERT_GE(log.size(), 4u);
@@ -153,7 +153,7 @@ TEST(AnalyzeExamples, StartingTextsMarksRepaintsAndExchanges)
 TEST(AnalyzeExamples, SingleRepeatIsNotOrdered)
 {
     RecordingControls run;
-    run.Run(u"xa bx ab ab", u"2");
+    run.Analyze(u"xa bx ab ab", u"2");
     // One mark for its append, one for masking; none from ordering.
     EXPECT_EQ(Marks(run.log, "RpPatterns"), (std::vector<std::size_t>{0, 0}));
     EXPECT_TRUE(Orderings(run.log, "RpPatterns").empty());
@@ -162,14 +162,14 @@ TEST(AnalyzeExamples, SingleRepeatIsNotOrdered)
 TEST(AnalyzeExamples, EmptyDataOnlyEmptiesTheTwoTexts)
 {
     RecordingControls run;
-    run.Run(StartingData, u"6");
+    run.Analyze(StartingData, u"6");
     const auto patterns = RecordingControls::Entries(run.Patterns);
     const auto repeating = RecordingControls::Entries(run.RpPatterns);
     const auto useful = RecordingControls::Entries(run.Use);
     const auto keywords = RecordingControls::Entries(run.KWDS);
     run.log.clear();
 
-    run.Run(u"", u"6");
+    run.Analyze(u"", u"6");
     EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read", "Excep.Text = ", "RKeys.Text = "}));
     EXPECT_EQ(RecordingControls::Entries(run.Patterns), patterns);
     EXPECT_EQ(RecordingControls::Entries(run.RpPatterns), repeating);
@@ -182,9 +182,9 @@ TEST(AnalyzeExamples, EmptyDataOnlyEmptiesTheTwoTexts)
 TEST(AnalyzeExamples, SecondRunReplacesEveryList)
 {
     RecordingControls run;
-    run.Run(StartingData, u"6");
+    run.Analyze(StartingData, u"6");
     run.log.clear();
-    run.Run(u"abab", u"2");
+    run.Analyze(u"abab", u"2");
     EXPECT_EQ(run.log, ReferenceLog(u"abab", u"2"));
     EXPECT_EQ(RecordingControls::Entries(run.Patterns), (Strings{u"ab", u"abab", u"ab"}));
     EXPECT_EQ(RecordingControls::Entries(run.RpPatterns), Strings{u"ab"});
@@ -211,7 +211,7 @@ TEST(AnalyzeExamples, CandidateMarksLogAsRanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingControls run;
-        run.Run(c.data, c.key);
+        run.Analyze(c.data, c.key);
         const std::size_t candidates = run.Patterns.ListCount();
         ASSERT_EQ(candidates, 120u * 121u / 2u);
         EXPECT_EQ(Marks(run.log, "Patterns"), Upto(candidates));

@@ -23,9 +23,9 @@ TEST(Decisions, KeyLengthOfHalfOrLessFindsNoCandidate)
     for (const auto& key : keys) {
         SCOPED_TRACE("key \"" + Printable(key) + "\"");
         RecordingControls run;
-        run.Run(StartingData, u"6");  // leaves every list filled
+        run.Analyze(StartingData, u"6");  // leaves every list filled
         run.log.clear();
-        run.Run(u"ab ab", key);
+        run.Analyze(u"ab ab", key);
         EXPECT_EQ(run.log, (OpLog{"Data.Text read", "KWL.Text read", "Data.Refresh", "Patterns.Clear",
                                   "Patterns.Refresh", "RpPatterns.Clear", "Use.Clear", "KWDS.Clear",
                                   "Excep.Text = abab!", "RKeys.Text = "}));
@@ -49,14 +49,14 @@ TEST(Decisions, NonWholeKeyLengthsFollowTheRealCounters)
     for (const Case& c : cases) {
         SCOPED_TRACE(Printable(c.data) + " / " + Printable(c.key));
         RecordingControls run;
-        run.Run(c.data, c.key);
+        run.Analyze(c.data, c.key);
         EXPECT_EQ(run.log, ReferenceLog(c.data, c.key));
         EXPECT_TRUE(run.MirrorsMatch());
     }
     // Lengths rounded from 0.6, 1.2, 1.8, … repeat, so one start yields the
     // same string twice, and that alone makes it a repeating pattern.
     RecordingControls run;
-    run.Run(u"abc", u"0.6");
+    run.Analyze(u"abc", u"0.6");
     EXPECT_EQ(RecordingControls::Entries(run.Patterns).at(0), u"a");
     EXPECT_EQ(RecordingControls::Entries(run.Patterns).at(1), u"a");
     EXPECT_EQ(RecordingControls::Entries(run.RpPatterns).at(0), u"a");
@@ -65,7 +65,7 @@ TEST(Decisions, NonWholeKeyLengthsFollowTheRealCounters)
 TEST(Decisions, PatternOfAsterisksMasksOnceAndIsUseful)
 {
     RecordingControls run;
-    run.Run(u"** ** ab", u"2");
+    run.Analyze(u"** ** ab", u"2");
     EXPECT_EQ(RecordingControls::Entries(run.RpPatterns), Strings{u"**"});
     EXPECT_EQ(RecordingControls::Entries(run.Use), Strings{u"**"});
     EXPECT_EQ(RecordingControls::Entries(run.KWDS), Strings{u"**"});
@@ -81,7 +81,7 @@ TEST(Decisions, PatternsHoldingAsterisksMaskWhatTheyMake)
     for (const auto& text : data) {
         SCOPED_TRACE(Printable(text));
         RecordingControls run;
-        run.Run(text, u"2");
+        run.Analyze(text, u"2");
         EXPECT_EQ(run.log, ReferenceLog(text, u"2"));
     }
 }
@@ -93,7 +93,7 @@ TEST(Decisions, ListsGrowPast32767Entries)
     for (int k = 0; k < 256; ++k)
         data += u"aa ";
     RecordingControls run(Logging::Off);
-    run.Run(data, u"2");
+    run.Analyze(data, u"2");
     ASSERT_EQ(run.Patterns.ListCount(), 32896u);
     EXPECT_EQ(run.Patterns.List(32895), u"aa");
     EXPECT_EQ(run.Patterns.List(0), u"aa");
@@ -127,7 +127,7 @@ TEST(Decisions, DataBeyondTheLimitStopsBeforeChangingAnything)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingControls run;
-        run.Run(StartingData, u"6");
+        run.Analyze(StartingData, u"6");
         const auto patterns = RecordingControls::Entries(run.Patterns);
         const auto keywords = RecordingControls::Entries(run.KWDS);
         const std::u16string exceptions = run.Excep.text;
@@ -249,7 +249,7 @@ TEST(Decisions, DataWithTooManyCharactersStopsBeforeChangingAnything)
     }
     // At the bound itself the data is analysed.
     RecordingControls run(Logging::Off);
-    run.Run(std::u16string(Engine::MaxCharacters, u'a'), u"1000");
+    run.Analyze(std::u16string(Engine::MaxCharacters, u'a'), u"1000");
     EXPECT_EQ(run.Patterns.ListCount(), 4'000u * 4'001u / 2);
 }
 
@@ -287,7 +287,7 @@ TEST(Decisions, EachBoundAnswersItsLargestDataAndRefusesOneMore)
         SCOPED_TRACE(c.name);
         EXPECT_LE(Engine::PeakBytes(c.size), Engine::MaxKeptBytes);
         RecordingControls run(Logging::Off);
-        run.Run(c.data, c.keyLength);
+        run.Analyze(c.data, c.keyLength);
         EXPECT_EQ(run.Patterns.ListCount(), c.candidates);
         EXPECT_EQ(run.RpPatterns.ListCount(), c.size.repeats);
         EXPECT_EQ(run.Use.ListCount(), c.size.useful);

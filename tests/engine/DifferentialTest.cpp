@@ -85,9 +85,9 @@ TEST(Differential, EngineMatchesTheStepByStepProcedure)
 
         RecordingControls engine;
         // A previous run's results, so that what a run leaves alone shows.
-        engine.Run(u"ab ab", u"1");
+        engine.Analyze(u"ab ab", u"1");
         engine.log.clear();
-        engine.Run(data, key);
+        engine.Analyze(data, key);
 
         ReferenceControls reference;
         reference.Data = u"ab ab";

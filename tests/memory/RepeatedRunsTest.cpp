@@ -81,8 +81,8 @@ int Runs()
     return runs ? std::max(1, std::atoi(runs)) : 1000;
 }
 
-// 255 codes of width 6 drawn from 8: 32,640 candidates, the largest count
-// below 32,767, and repeats of every length.
+// 255 codes of width 6 drawn from 8: 32,640 candidates (255 * 256 / 2), and
+// repeats of every length.
 std::u16string RandomCodes()
 {
     static const char16_t* const codes[] = {u"Bold__", u"Link__", u"Italic", u"Underl",
@@ -115,13 +115,13 @@ Results Snapshot(const RecordingControls& c)
 void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, Testing::Logging logging, long tolerance)
 {
     RecordingControls controls(logging);
-    controls.Run(data, keyLength);
+    controls.Analyze(data, keyLength);
     const Results first = Snapshot(controls);
     ASSERT_FALSE(first.Use.empty()) << "the data should find repeating codes";
 
     for (int k = 0; k < 20; ++k) {
         controls.log.clear();
-        controls.Run(data, keyLength);
+        controls.Analyze(data, keyLength);
     }
     controls.log.clear();
     controls.log.shrink_to_fit();
@@ -132,7 +132,7 @@ void ExpectFlat(std::u16string_view data, std::u16string_view keyLength, Testing
     const int runs = Runs();
     for (int k = 0; k < runs; ++k) {
         controls.log.clear();
-        controls.Run(data, keyLength);
+        controls.Analyze(data, keyLength);
     }
     controls.log.clear();
     controls.log.shrink_to_fit();
@@ -183,15 +183,15 @@ TEST(RepeatedRuns, SmallRunAfterALargeOneGivesItsMemoryBack)
     for (int k = 0; k < 3'000; ++k)
         block += static_cast<char16_t>(0x100 + random() % 60'000);
     RecordingControls controls(Testing::Logging::Off);
-    controls.Run(Testing::StartingData, u"6");
+    controls.Analyze(Testing::StartingData, u"6");
 #if defined(__GLIBC__)
     malloc_trim(0);  // what the tests before this one left free in the heap
 #endif
     const long before = ResidentBytes();
-    controls.Run(block + block, u"1");
+    controls.Analyze(block + block, u"1");
     const long large = ResidentBytes();
     ASSERT_GT(controls.RpPatterns.ListCount(), 4'000'000u);
-    controls.Run(Testing::StartingData, u"6");
+    controls.Analyze(Testing::StartingData, u"6");
     const long after = ResidentBytes();
     std::printf("resident: %ld MiB before, %ld MiB after the large run, %ld MiB after the small one\n",
                 before / MiB, large / MiB, after / MiB);

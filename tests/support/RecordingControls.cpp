@@ -100,7 +100,7 @@ Engine::Controls RecordingControls::controls()
     return {Data, KWL, Patterns, RpPatterns, Use, KWDS, Excep, RKeys};
 }
 
-void RecordingControls::Run(std::u16string_view data, std::u16string_view keyLength)
+void RecordingControls::Analyze(std::u16string_view data, std::u16string_view keyLength)
 {
     Data.text = data;
     KWL.text = keyLength;

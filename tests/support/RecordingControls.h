@@ -70,7 +70,9 @@ public:
     RecordingControls& operator=(const RecordingControls&) = delete;
 
     Engine::Controls controls();
-    void Run(std::u16string_view data, std::u16string_view keyLength);
+    // Types `data` into Data and `keyLength` into KWL, then runs
+    // Engine::Analyze on the eight controls.
+    void Analyze(std::u16string_view data, std::u16string_view keyLength);
 
     // Each list's entries, in order.
     static std::vector<std::u16string> Entries(const Engine::ResultList& list);

@@ -4,9 +4,10 @@
 // (the sanitizers' build checks every sum and product), and clicks, keys,
 // type-ahead and screen readers must work there as on a short list.
 
+#include "ListInView.h"
+
 #include <CandidateGrid.h>
 #include <ListAccessibility.h>
-#include <PaintPacer.h>
 #include <ResultListModel.h>
 #include <ResultListView.h>
 
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -25,17 +25,19 @@ namespace {
 constexpr std::uint64_t Codes = 65'535;
 constexpr int Rows = 2'147'450'880;  // Codes · (Codes + 1) / 2
 
-// The view, with its protected offset in reach.
-class OpenView : public ResultListView {
-public:
-    using ResultListView::ResultListView;
-    using ResultListView::verticalOffset;
-};
+// The view's protected offset, in reach.
+int VerticalOffset(const ResultListView& view)
+{
+    struct Open : ResultListView {
+        static int Offset(const ResultListView& of) { return (of.*&Open::verticalOffset)(); }
+    };
+    return Open::Offset(view);
+}
 
 // Patterns after a run of "abcdef" written 65,535 times: the list computes
 // its entries from the grid, so this costs a few hundred kilobytes.
-struct Largest {
-    Largest() : view(list, pacer)
+struct Largest : ListInView {
+    Largest()
     {
         std::u16string prepared;
         for (std::uint64_t k = 0; k < Codes; ++k)
@@ -43,20 +45,11 @@ struct Largest {
         prepared += u'!';
         auto grid = std::make_shared<const Engine::CandidateGrid>(Engine::MakeCandidateGrid(prepared.size(), 6));
         list.SetCandidates(std::make_shared<const std::u16string>(std::move(prepared)), std::move(grid));
-        pacer.Finish();
+        Publish();
         view.setEntryOrder(EntryOrder::GroupedByStart);
-        view.resize(121, 82);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCoreApplication::processEvents();
+        Show();
     }
-    QModelIndex Index(int row) const { return view.model()->index(row, 0); }
     int Current() const { return view.currentIndex().row(); }
-    bool InView(int row) const { return view.viewport()->rect().contains(view.visualRect(Index(row))); }
-
-    PaintPacer pacer{std::chrono::hours(1)};
-    Engine::ResultList list;
-    OpenView view;
 };
 
 }  // namespace
@@ -95,7 +88,7 @@ void LargestListTest::endKeyScrollsToTheLastRow()
     largest.view.setFocus();
     QTest::keyClick(&largest.view, Qt::Key_Home);
     QCOMPARE(largest.Current(), 0);
-    QCOMPARE(largest.view.verticalOffset(), 0);
+    QCOMPARE(VerticalOffset(largest.view), 0);
     QTest::keyClick(&largest.view, Qt::Key_End);
     QCOMPARE(largest.Current(), Rows - 1);
     QVERIFY(largest.InView(Rows - 1));
@@ -103,8 +96,8 @@ void LargestListTest::endKeyScrollsToTheLastRow()
     QCOMPARE(bar->value(), bar->maximum());
     QCOMPARE(bar->maximum(), Rows - bar->pageStep());
     // Far beyond any screen, yet a number Qt can add a position to.
-    QVERIFY(largest.view.verticalOffset() > 0);
-    QVERIFY(largest.view.verticalOffset() <= INT_MAX / 2);
+    QVERIFY(VerticalOffset(largest.view) > 0);
+    QVERIFY(VerticalOffset(largest.view) <= INT_MAX / 2);
     largest.view.repaint();
 }
 

@@ -1,18 +1,17 @@
 // The four lists as a screen reader reads them: their names, rows, selection
 // and current row, through the accessibility interfaces Qt hands to AT-SPI.
 
+#include "ListInView.h"
 #include "ViewReading.h"
 
 #include <ListAccessibility.h>
 #include <Look.h>
-#include <PaintPacer.h>
 #include <ResultListView.h>
 #include <Window.h>
 
 #include <QAccessible>
 #include <QTest>
 
-#include <chrono>
 #include <memory>
 
 namespace {
@@ -168,16 +167,14 @@ void ListAccessibilityTest::currentRowIsTheFocusChild()
 // last one makes that one only, and it reads its own entry.
 void ListAccessibilityTest::rowsAreMadeOnlyWhenAskedFor()
 {
-    PaintPacer pacer(std::chrono::hours(1));
-    Engine::ResultList list;
+    ListInView shown;
     const auto text = std::make_shared<const std::u16string>(u"abcdefgh");
     constexpr int count = 2'000'000;
-    list.Reserve(count);
+    shown.list.Reserve(count);
     for (int k = 0; k < count; ++k)
-        list.AddItem(text, static_cast<std::size_t>(k % 4), 4);
-    pacer.Finish();
-    ResultListView view(list, pacer);
-    QAccessibleInterface* accessible = Accessible(&view);
+        shown.list.AddItem(text, static_cast<std::size_t>(k % 4), 4);
+    shown.Publish();
+    QAccessibleInterface* accessible = Accessible(&shown.view);
     QCOMPARE(accessible->childCount(), count);
     QAccessibleInterface* last = accessible->child(count - 1);
     QCOMPARE(last->text(QAccessible::Name), QStringLiteral("defg"));
@@ -188,17 +185,12 @@ void ListAccessibilityTest::rowsAreMadeOnlyWhenAskedFor()
 // After the list is emptied and filled again, rows read the new entries.
 void ListAccessibilityTest::rowsFollowAReset()
 {
-    PaintPacer pacer(std::chrono::hours(1));
-    Engine::ResultList list;
-    for (const char16_t* entry : {u"one", u"two", u"three"})
-        list.AddItem(entry);
-    pacer.Finish();
-    ResultListView view(list, pacer);
-    QAccessibleInterface* accessible = Accessible(&view);
+    ListInView shown({"one", "two", "three"});
+    QAccessibleInterface* accessible = Accessible(&shown.view);
     QCOMPARE(accessible->child(2)->text(QAccessible::Name), QStringLiteral("three"));
-    list.Clear();
-    list.AddItem(u"four");
-    pacer.Finish();
+    shown.list.Clear();
+    shown.list.AddItem(u"four");
+    shown.Publish();
     QCOMPARE(accessible->childCount(), 1);
     QCOMPARE(ChildNames(*accessible), QStringList{"four"});
     QVERIFY(!accessible->child(2));
@@ -208,12 +200,10 @@ void ListAccessibilityTest::rowsFollowAReset()
 // their identity and move with their rows; removed and reset ones are gone.
 void ListAccessibilityTest::rowObjectsFollowModelChanges()
 {
-    PaintPacer pacer(std::chrono::hours(1));
-    Engine::ResultList list;
-    for (int k = 0; k < 8; ++k)
-        list.AddItem(QString::number(k).toStdU16String());
-    pacer.Finish();
-    ResultListView view(list, pacer);
+    ListInView shown;
+    shown.AddNumbered(8);
+    shown.Publish();
+    ResultListView& view = shown.view;
     QAccessibleInterface* accessible = Accessible(&view);
     QAccessibleTableInterface* table = accessible->tableInterface();
     QAccessibleInterface* zero = table->cellAt(0, 0);

@@ -1,6 +1,7 @@
 // Copying from a list: the current entry (menu or Ctrl+C), all entries up to
 // a bound, and a menu that says why when there are too many.
 
+#include "ListInView.h"
 #include "ViewReading.h"
 
 #include <ListCopy.h>
@@ -21,17 +22,9 @@ namespace {
 
 const QString Untouched = QStringLiteral("(clipboard before)");
 
-struct Shown {
-    explicit Shown(const QStringList& entries)
-    {
-        for (const QString& entry : entries)
-            list.AddItem(entry.toStdU16String());
-        pacer.Finish();
-        AttachListCopying(view);
-    }
-    PaintPacer pacer{std::chrono::hours(1)};
-    Engine::ResultList list;
-    ResultListView view{list, pacer};
+// The entries in a view that copies.
+struct CopyableList : ListInView {
+    explicit CopyableList(const QStringList& entries) : ListInView(entries) { AttachListCopying(view); }
 };
 
 }  // namespace
@@ -87,7 +80,7 @@ void ListCopyTest::copies()
     QFETCH(bool, enabled);
     QFETCH(QString, clipboard);
 
-    Shown shown(entries);
+    CopyableList shown(entries);
     if (current >= 0)
         shown.view.setCurrentIndex(shown.view.model()->index(current, 0));
     QGuiApplication::clipboard()->setText(Untouched);
@@ -119,10 +112,8 @@ void ListCopyTest::menuOpensOnTheList_data()
 void ListCopyTest::menuOpensOnTheList()
 {
     QFETCH(bool, byMouse);
-    Shown shown({"one", "two", "three"});
-    shown.view.resize(121, 82);
-    shown.view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+    CopyableList shown({"one", "two", "three"});
+    shown.Show();
     const QRect second = shown.view.visualRect(shown.view.model()->index(1, 0));
     if (byMouse) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, second.center(),

@@ -2,6 +2,8 @@
 // selection in the active highlight; without it, the selection turns to the
 // inactive highlight. Compared on the pixels the list paints.
 
+#include "ListInView.h"
+
 #include <Look.h>
 #include <PaintPacer.h>
 #include <ResultListView.h>
@@ -16,33 +18,21 @@
 
 namespace {
 
-// A list next to a line edit that can take the focus from it.
-struct Shown {
-    explicit Shown(int count)
+// `count` entries "0", "1", … in a list above a line edit that can take the
+// focus from it.
+struct FocusableList : ListInView {
+    explicit FocusableList(int count)
     {
-        for (int k = 0; k < count; ++k)
-            list.AddItem(QString::number(k).toStdU16String());
-        pacer.Finish();
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(view);
-        layout->addWidget(other);
-        view->setFixedSize(121, 82);
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        AddNumbered(count);
+        Publish();
+        ShowAboveALineEdit();
     }
     QImage Grab(bool focused)
     {
-        (focused ? static_cast<QWidget*>(view) : other)->setFocus();
+        (focused ? static_cast<QWidget*>(&view) : LineEdit())->setFocus();
         QCoreApplication::processEvents();
-        return view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return view.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
-
-    PaintPacer pacer{std::chrono::hours(1)};
-    Engine::ResultList list;
-    QWidget window;
-    ResultListView* view = new ResultListView(list, pacer, &window);
-    QLineEdit* other = new QLineEdit(&window);
 };
 
 int DifferingPixels(const QImage& a, const QImage& b)
@@ -82,17 +72,17 @@ void ListFocusTest::focusShows()
 {
     QFETCH(int, count);
     QFETCH(int, selected);
-    Shown shown(count);
+    FocusableList shown(count);
     if (selected >= 0)
-        shown.view->setCurrentIndex(shown.view->model()->index(selected, 0));
+        shown.view.setCurrentIndex(shown.view.model()->index(selected, 0));
     const QImage focused = shown.Grab(true);
-    QVERIFY(shown.view->hasFocus());
+    QVERIFY(shown.view.hasFocus());
     const QImage unfocused = shown.Grab(false);
-    QVERIFY(!shown.view->hasFocus());
+    QVERIFY(!shown.view.hasFocus());
     QCOMPARE(focused.size(), unfocused.size());
     const int differing = DifferingPixels(focused, unfocused);
     // At least a line along the viewport's four sides.
-    QVERIFY2(differing >= 2 * (shown.view->viewport()->width() + shown.view->viewport()->height()) - 8,
+    QVERIFY2(differing >= 2 * (shown.view.viewport()->width() + shown.view.viewport()->height()) - 8,
              qPrintable(QString::number(differing)));
     // Taking the focus back shows the same as before.
     QCOMPARE(shown.Grab(true), focused);
@@ -103,14 +93,14 @@ void ListFocusTest::focusShows()
 // the other one.
 void ListFocusTest::selectionColourFollowsFocus()
 {
-    Shown shown(3);
-    const QModelIndex row = shown.view->model()->index(1, 0);
-    shown.view->setCurrentIndex(row);
-    const QPalette palette = shown.view->palette();
+    FocusableList shown(3);
+    const QModelIndex row = shown.view.model()->index(1, 0);
+    shown.view.setCurrentIndex(row);
+    const QPalette palette = shown.view.palette();
     const QColor active = palette.color(QPalette::Active, QPalette::Highlight);
     const QColor inactive = palette.color(QPalette::Inactive, QPalette::Highlight);
     QVERIFY(active != inactive);
-    QRect inRow = shown.view->visualRect(row).translated(shown.view->viewport()->pos());
+    QRect inRow = shown.view.visualRect(row).translated(shown.view.viewport()->pos());
     inRow.setLeft(inRow.center().x());
     inRow.adjust(0, 1, -2, -1);
 

@@ -3,8 +3,9 @@
 // laid out; what assistive technology is told; and how it looks beside the
 // line edit it stands in for.
 
-#include <Look.h>
+#include <AccessibilityEvents.h>
 #include <InputBox.h>
+#include <Look.h>
 #include <OneLineBox.h>
 #include <OneLineBoxAccessible.h>
 
@@ -131,8 +132,8 @@ void Act(OneLineBox& box, const QString& action)
 
 // One box on screen with the focus, as in the window: the window's look,
 // font and a box's size.
-struct Shown {
-    explicit Shown(Size size_) : size(size_)
+struct ShownBox {
+    explicit ShownBox(Size size_) : size(size_)
     {
         box.resize(305, 19);
         box.show();
@@ -152,9 +153,9 @@ public:
     AccessibleEvents()
     {
         Recorded().clear();
-        OneLineBoxAccessible::SetObserver(Record);
+        AccessibilityEvents::SetObserver(Record);
     }
-    ~AccessibleEvents() { OneLineBoxAccessible::SetObserver(nullptr); }
+    ~AccessibleEvents() { AccessibilityEvents::SetObserver(nullptr); }
     AccessibleEvents(const AccessibleEvents&) = delete;
     AccessibleEvents& operator=(const AccessibleEvents&) = delete;
 
@@ -297,6 +298,8 @@ private slots:
 void OneLineBoxTest::initTestCase()
 {
     ApplyWindowLook();
+    // As the window does; the boxes themselves know nothing of it.
+    OneLineBoxAccessible::Install();
 }
 
 void OneLineBoxTest::editingKeys_data()
@@ -362,7 +365,7 @@ void OneLineBoxTest::editingKeys()
     QFETCH(QString, start);
     QFETCH(QStringList, actions);
     QFETCH(QString, end);
-    Shown shown(size);
+    ShownBox shown(size);
     Prepare(shown.box, Parse(start, size));
     for (const QString& action : actions) {
         Act(shown.box, action);
@@ -381,7 +384,7 @@ void OneLineBoxTest::readOnlyBoxOnlySelectsAndCopies_data()
 void OneLineBoxTest::readOnlyBoxOnlySelectsAndCopies()
 {
     QFETCH(Size, size);
-    Shown shown(size);
+    ShownBox shown(size);
     shown.box.setReadOnly(true);
     Prepare(shown.box, Parse(QStringLiteral("~ ab|"), size));
     const QString text = shown.box.text();
@@ -413,7 +416,7 @@ void OneLineBoxTest::mouseSelects_data()
 void OneLineBoxTest::mouseSelects()
 {
     QFETCH(Size, size);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     const Marked marked = Parse(QStringLiteral("~ alpha beta|"), size);
     Prepare(box, marked);
@@ -452,7 +455,7 @@ void OneLineBoxTest::middleButtonPastesTheSelection()
     QFETCH(Size, size);
     if (!QGuiApplication::clipboard()->supportsSelection())
         QSKIP("the platform has no selection clipboard");
-    Shown shown(size);
+    ShownBox shown(size);
     Prepare(shown.box, Parse(QStringLiteral("~ ab|"), size));
     QGuiApplication::clipboard()->setText(QStringLiteral("c\nd"), QClipboard::Selection);
     QTest::mouseClick(&shown.box, Qt::MiddleButton, {}, shown.box.rect().center() + QPoint(150, 0));
@@ -470,7 +473,7 @@ void OneLineBoxTest::inputMethodComposesAndCommits_data()
 void OneLineBoxTest::inputMethodComposesAndCommits()
 {
     QFETCH(Size, size);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     Prepare(box, Parse(QStringLiteral("~ a|b"), size));
     const QString before = box.text();
@@ -533,7 +536,7 @@ void OneLineBoxTest::dropInsertsOneLine_data()
 void OneLineBoxTest::dropInsertsOneLine()
 {
     QFETCH(Size, size);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     Prepare(box, Parse(QStringLiteral("~ ab|"), size));
     const qsizetype b = box.text().size() - 1;
@@ -565,7 +568,7 @@ void OneLineBoxTest::contextMenuOffersTheUsualActions()
     QFETCH(Size, size);
     QFETCH(bool, readOnly);
     QFETCH(QStringList, actions);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     box.setReadOnly(readOnly);
     Prepare(box, Parse(QStringLiteral("~ ^ab|"), size));
@@ -613,7 +616,7 @@ void OneLineBoxTest::cursorStaysInSight()
     QFETCH(QString, start);
     QFETCH(QString, action);
     QFETCH(QString, end);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     Prepare(box, Parse(start, size));
     Act(box, action);
@@ -637,7 +640,7 @@ void OneLineBoxTest::blinkRepaintsOnlyTheCursor()
     QFETCH(Size, size);
     if (QGuiApplication::styleHints()->cursorFlashTime() <= 0)
         QSKIP("the platform's cursor does not blink");
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     Prepare(box, Parse(QStringLiteral("~ a|b"), size));
     QCoreApplication::processEvents();
@@ -662,7 +665,7 @@ void OneLineBoxTest::rightToLeftTextStartsAtTheRight_data()
 void OneLineBoxTest::rightToLeftTextStartsAtTheRight()
 {
     QFETCH(Size, size);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     const QString word = QStringLiteral("\u05e9\u05dc\u05d5\u05dd ");
     const QString text = word.repeated(size == Size::Small ? 2 : 800'000);
@@ -711,7 +714,7 @@ void OneLineBoxTest::assistiveTechnologyHearsOnlyTheChange()
     QFETCH(int, removedFromEnd);
     QFETCH(QString, removed);
     QFETCH(QString, inserted);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     QVERIFY(QAccessible::queryAccessibleInterface(&box));
     Prepare(box, Parse(action.startsWith(QStringLiteral("paste")) ? QStringLiteral("~ ^ab|") : QStringLiteral("~ ab|"), size));
@@ -752,7 +755,7 @@ void OneLineBoxTest::accessibleTextAroundAnOffset_data()
 void OneLineBoxTest::accessibleTextAroundAnOffset()
 {
     QFETCH(Size, size);
-    Shown shown(size);
+    ShownBox shown(size);
     OneLineBox& box = shown.box;
     Prepare(box, Parse(QStringLiteral("~ alpha beta|"), size));
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);

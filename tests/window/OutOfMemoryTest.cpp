@@ -183,7 +183,7 @@ struct Opened {
 
     // Runs with the `n`th allocation of the analysis failing (none for 0),
     // answering the message box if one comes; returns its text.
-    QString Run(long n)
+    QString RunFailingAt(long n)
     {
         failAtStep = n;
         fired = false;
@@ -290,7 +290,7 @@ void OutOfMemoryTest::initTestCase()
 void OutOfMemoryTest::runFailsAtEveryStep()
 {
     Opened opened;
-    QCOMPARE(opened.Run(0), QString());
+    QCOMPARE(opened.RunFailingAt(0), QString());
     const QStringList expected = opened.Results();
     const long steps = opened.stepsOfLastRun;
     QVERIFY2(steps > 50, qPrintable(QString::number(steps)));
@@ -298,7 +298,7 @@ void OutOfMemoryTest::runFailsAtEveryStep()
     long n = 1;
     // A run may allocate less than the first did (room kept from before).
     for (;; ++n) {
-        const QString message = opened.Run(n);
+        const QString message = opened.RunFailingAt(n);
         if (!opened.fired) {
             QCOMPARE(message, QString());
             QCOMPARE(opened.Results(), expected);
@@ -314,7 +314,7 @@ void OutOfMemoryTest::runFailsAtEveryStep()
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("after failing allocation %1 of %2").arg(n).arg(steps)));
         opened.window.repaint();
-        QCOMPARE(opened.Run(0), QString());
+        QCOMPARE(opened.RunFailingAt(0), QString());
         QCOMPARE(opened.Results(), expected);
     }
     qInfo("the run's allocations failed in turn: %ld of %ld, %d of them reported", n - 1, steps, reported);
@@ -329,7 +329,7 @@ void OutOfMemoryTest::runFailsAtEveryStep()
 void OutOfMemoryTest::toolTipAllocatesNothingOfItsOwn()
 {
     Opened opened;
-    opened.Run(0);
+    opened.RunFailingAt(0);
     ResultListView& list = *opened.views[1];  // RpPatterns, which has notes
     QVERIFY(list.model()->rowCount() > 0);
     const QString full = ToolTipAt(list, 0);
@@ -344,7 +344,7 @@ void OutOfMemoryTest::toolTipAllocatesNothingOfItsOwn()
 void OutOfMemoryTest::menuFailsAtEveryStep()
 {
     Opened opened;
-    opened.Run(0);
+    opened.RunFailingAt(0);
     ResultListView& list = *opened.views[0];  // Patterns
     const auto menus = [&list] { return list.findChildren<QMenu*>().size(); };
     int said = 0;
@@ -386,7 +386,7 @@ void OutOfMemoryTest::menuFailsAtEveryStep()
 void OutOfMemoryTest::copyAllSaysWhenMemoryRunsOut()
 {
     Opened opened;
-    opened.Run(0);
+    opened.RunFailingAt(0);
     ResultListView& list = *opened.views[0];  // Patterns
     const QString all = JoinedEntries(*list.Model().List(), static_cast<std::size_t>(list.rowsShown()));
     const QString before = QStringLiteral("(before)");

@@ -4,6 +4,7 @@
 // change, later ones within the frame wait, and the end of the run publishes
 // all and leaves the painting to the event loop.
 
+#include "ListInView.h"
 #include "ViewReading.h"
 
 #include <PaintPacer.h>
@@ -41,22 +42,15 @@ protected:
     }
 };
 
-// A list shown in a view on screen, as in the window.
-struct ShownList {
-    explicit ShownList(PaintPacer& pacer) : view(list, pacer)
-    {
-        view.resize(120, 82);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCoreApplication::processEvents();
-    }
+// A list shown in a view on screen, as in the window, paced by the test's
+// pacer.
+struct ShownList : ListInView {
+    explicit ShownList(PaintPacer& pacer) : ListInView(pacer) { Show(); }
     void Add(int count)
     {
         for (int k = 0; k < count; ++k)
             list.AddItem(u"entry");
     }
-    Engine::ResultList list;
-    ResultListView view;
 };
 
 }  // namespace

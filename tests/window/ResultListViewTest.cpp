@@ -1,6 +1,7 @@
 // The list box: rows of one height numbered from the top, a scroll bar that
 // counts rows, one selected entry at most, and the usual keys and clicks.
 
+#include "ListInView.h"
 #include "ViewReading.h"
 
 #include <PaintPacer.h>
@@ -17,26 +18,14 @@
 
 namespace {
 
-// A list of `count` entries "0", "1", … in a view the size of the window's
-// Patterns list.
-struct Shown {
-    explicit Shown(int count) : view(list, pacer)
+// A list of `count` entries "0", "1", … in a view on screen.
+struct Numbered : ListInView {
+    explicit Numbered(int count)
     {
-        for (int k = 0; k < count; ++k)
-            list.AddItem(std::u16string(QString::number(k).toStdU16String()));
-        pacer.Finish();
-        view.resize(121, 82);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCoreApplication::processEvents();
+        AddNumbered(count);
+        Publish();
+        Show();
     }
-    QModelIndex Index(int row) const { return view.model()->index(row, 0); }
-    bool InView(int row) const { return view.viewport()->rect().contains(view.visualRect(Index(row))); }
-    int FirstInView() const { return view.indexAt(QPoint(1, 1)).row(); }
-
-    PaintPacer pacer{std::chrono::hours(1)};
-    Engine::ResultList list;
-    ResultListView view;
 };
 
 }  // namespace
@@ -71,7 +60,7 @@ void ResultListViewTest::scrollRangeCountsRows_data()
 void ResultListViewTest::scrollRangeCountsRows()
 {
     QFETCH(int, count);
-    Shown shown(count);
+    Numbered shown(count);
     QScrollBar* bar = shown.view.verticalScrollBar();
     bar->setValue(bar->maximum());
     if (count == 0) {
@@ -85,7 +74,7 @@ void ResultListViewTest::scrollRangeCountsRows()
 
 void ResultListViewTest::rowsFollowOneAnother()
 {
-    Shown shown(20);
+    Numbered shown(20);
     shown.view.verticalScrollBar()->setValue(5);
     const QRect first = shown.view.visualRect(shown.Index(5));
     const QRect second = shown.view.visualRect(shown.Index(6));
@@ -113,7 +102,7 @@ void ResultListViewTest::markSelectsAndBringsIntoView()
     QFETCH(int, count);
     QFETCH(int, start);
     QFETCH(int, mark);
-    Shown shown(count);
+    Numbered shown(count);
     shown.view.verticalScrollBar()->setValue(start);
     shown.list.Selected(static_cast<std::size_t>(mark));
     shown.pacer.Finish();
@@ -147,7 +136,7 @@ void ResultListViewTest::keysMoveTheSelection()
     QFETCH(Qt::Key, key);
     QFETCH(int, to);
     QFETCH(int, pages);
-    Shown shown(50);
+    Numbered shown(50);
     to += pages * shown.view.verticalScrollBar()->pageStep();
     shown.view.setFocus();
     shown.view.setCurrentIndex(shown.Index(from));
@@ -158,7 +147,7 @@ void ResultListViewTest::keysMoveTheSelection()
 
 void ResultListViewTest::clickSelectsOneEntry()
 {
-    Shown shown(50);
+    Numbered shown(50);
     shown.view.verticalScrollBar()->setValue(10);
     const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
         QTest::mouseClick(shown.view.viewport(), Qt::LeftButton, modifiers,
@@ -174,22 +163,13 @@ void ResultListViewTest::clickSelectsOneEntry()
 
 void ResultListViewTest::tabLeavesTheList()
 {
-    QWidget window;
-    Engine::ResultList list;
-    list.AddItem(u"a");
-    list.AddItem(u"b");
-    PaintPacer pacer{std::chrono::hours(1)};
-    auto* view = new ResultListView(list, pacer, &window);
-    auto* next = new QLineEdit(&window);
-    pacer.Finish();
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    view->setFocus();
-    view->setCurrentIndex(view->model()->index(0, 0));
-    QTest::keyClick(view, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), next);
-    QCOMPARE(SelectedRows(*view), QList<int>{0});
+    ListInView shown({"a", "b"});
+    shown.ShowAboveALineEdit();
+    shown.view.setFocus();
+    shown.view.setCurrentIndex(shown.Index(0));
+    QTest::keyClick(&shown.view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), shown.LineEdit());
+    QCOMPARE(SelectedRows(shown.view), QList<int>{0});
 }
 
 void ResultListViewTest::listAndViewGoInEitherOrder_data()

@@ -6,6 +6,7 @@
 
 #include <Engine.h>
 #include <PatternNotes.h>
+#include <PlainControls.h>
 #include <ResultListView.h>
 #include <RowText.h>
 #include <Window.h>
@@ -30,22 +31,6 @@ bool SplitsAPair(const QString& text)
     return false;
 }
 
-// The controls of a run, with nothing watching them.
-struct Controls {
-    struct Box : Engine::TextBox {
-        std::u16string text;
-        std::u16string Text() const override { return text; }
-        void SetText(std::u16string_view t) override { text = t; }
-        void Refresh() override {}
-    };
-    Box data, keyLength, exceptions, returnKeys;
-    Engine::ResultList patterns, repeats, useful, keywords;
-    Engine::Controls controls()
-    {
-        return {data, keyLength, patterns, repeats, useful, keywords, exceptions, returnKeys};
-    }
-};
-
 QString Ellipsis()
 {
     return QString(QChar(0x2026));
@@ -63,7 +48,7 @@ private slots:
     void toolTipText();
     void patternToolTips_data();
     void patternToolTips();
-    void newRunDropsTheLookup();
+    void notesFollowTheLastRun();
     void notesFollowTheRunsThatList_data();
     void notesFollowTheRunsThatList();
 };
@@ -152,20 +137,25 @@ void RowTextTest::patternToolTips()
     QCOMPARE(view->rowToolTip(row), note.isEmpty() ? entry : entry + "\n" + note);
 }
 
-// The note follows the data of the last run, and the lookup is built again
-// only when asked for.
-void RowTextTest::newRunDropsTheLookup()
+// The note follows the facts of the last run, which the Patterns list holds:
+// the notes keep nothing of their own, so they go with the list's entries.
+void RowTextTest::notesFollowTheLastRun()
 {
     PatternNotes notes;
     QCOMPARE(notes.Note(u"ab"), QString());
-    notes.Remember(u"ab ab ab cd", 2);
-    QVERIFY(!notes.Built());
+    const auto run = PatternNotes::Following(notes, Engine::Analyze);
+    Engine::PlainControls controls(u"ab ab ab cd", u"2");
+    run(controls.controls());
+    QVERIFY(notes.Follows());
     QCOMPARE(notes.Note(u"ab"), QStringLiteral("Occurs 3 times in the data, first at code 1."));
-    QVERIFY(notes.Built());
-    notes.Remember(u"cd ab", 2);
-    QVERIFY(!notes.Built());
+    controls.Data.SetText(u"cd ab");
+    run(controls.controls());
+    QVERIFY(notes.Follows());
     QCOMPARE(notes.Note(u"ab"), QStringLiteral("Occurs once in the data, at code 2."));
     QCOMPARE(notes.Note(u"zz"), QStringLiteral("Not among the candidates of the last run."));
+    controls.Patterns.Clear();
+    QVERIFY(!notes.Follows());
+    QCOMPARE(notes.Note(u"ab"), QString());
 
     // Through the window: a second run with other data changes the notes.
     Window window;
@@ -215,16 +205,14 @@ void RowTextTest::notesFollowTheRunsThatList()
         if (ending == "out of memory")
             throw std::bad_alloc();
     });
-    Controls controls;
-    controls.data.text = u"ab ab ab cd";
-    controls.keyLength.text = u"2";
+    Engine::PlainControls controls(u"ab ab ab cd", u"2");
     const std::string before = ending.toStdString();
     ending.clear();
     run(controls.controls());
     ending = QString::fromStdString(before);
     QCOMPARE(notes.Note(u"ab"), QStringLiteral("Occurs 3 times in the data, first at code 1."));
 
-    controls.data.text = data.toStdU16String();
+    controls.Data.SetText(data.toStdU16String());
     try {
         run(controls.controls());
         QVERIFY(ending.isEmpty());

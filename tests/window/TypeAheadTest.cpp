@@ -1,18 +1,16 @@
 // Typing the start of an entry in a list: which row becomes current, and the
 // shortcut that skips whole starts agreeing with looking at every row.
 
+#include "ListInView.h"
 #include "ViewReading.h"
 
 #include <CandidateGrid.h>
 #include <Engine.h>
-#include <PaintPacer.h>
-#include <ResultListView.h>
 #include <TypeAhead.h>
 
 #include <QApplication>
 #include <QTest>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <random>
@@ -119,12 +117,8 @@ void TypeAheadTest::typingSelects()
     QFETCH(QStringList, keys);
     QFETCH(QList<int>, rows);
 
-    PaintPacer pacer(std::chrono::hours(1));
-    Engine::ResultList list;
-    for (const char16_t* entry : {u"apple", u"banana", u"avocado", u"cherry", u"apricot", u"Apfel", u"b"})
-        list.AddItem(entry);
-    pacer.Finish();
-    ResultListView view(list, pacer);
+    ListInView shown({"apple", "banana", "avocado", "cherry", "apricot", "Apfel", "b"});
+    ResultListView& view = shown.view;
     view.setEntryOrder(order);
     if (current >= 0)
         view.setCurrentIndex(view.model()->index(current, 0));
@@ -142,12 +136,8 @@ void TypeAheadTest::typingSelects()
 // Keys further apart than the keyboard input interval start a new search.
 void TypeAheadTest::keysApartStartAgain()
 {
-    PaintPacer pacer(std::chrono::hours(1));
-    Engine::ResultList list;
-    for (const char16_t* entry : {u"ab", u"b", u"ba"})
-        list.AddItem(entry);
-    pacer.Finish();
-    ResultListView view(list, pacer);
+    ListInView shown({"ab", "b", "ba"});
+    ResultListView& view = shown.view;
     QApplication::setKeyboardInputInterval(1);
     view.keyboardSearch(QStringLiteral("a"));
     QCOMPARE(view.currentIndex().row(), 0);

@@ -2,6 +2,7 @@
 // Enter key in its two input boxes, and what a run leaves in the lists and
 // boxes, read from the views and boxes on screen.
 
+#include "Shown.h"
 #include "ViewReading.h"
 
 #include <Look.h>
@@ -36,13 +37,6 @@ namespace {
 
 const QString StartingData = QStringLiteral("Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__");
 
-// Everything a run shows.
-struct Shown {
-    QStringList patterns, rpPatterns, use, kwds;
-    QList<int> patternsMark, rpPatternsMark, useMark, kwdsMark;
-    QString excep, rkeys;
-};
-
 QList<int> MarkOf(const Engine::ResultList& list)
 {
     const auto selected = list.SelectedIndex();
@@ -53,7 +47,7 @@ QList<int> MarkOf(const Engine::ResultList& list)
 Shown EngineResults(const QString& data, const QString& keyLength)
 {
     Testing::RecordingControls run(Testing::Logging::Off);
-    run.Run(data.toStdU16String(), keyLength.toStdU16String());
+    run.Analyze(data.toStdU16String(), keyLength.toStdU16String());
     using Testing::RecordingControls;
     return {ToQStringList(RecordingControls::Entries(run.Patterns)),
             ToQStringList(RecordingControls::Entries(run.RpPatterns)),
@@ -65,21 +59,6 @@ Shown EngineResults(const QString& data, const QString& keyLength)
             MarkOf(run.KWDS),
             ToQString(run.Excep.text),
             ToQString(run.RKeys.text)};
-}
-
-// Compares field by field, so that a failure names the control.
-void CompareShown(const Shown& actual, const Shown& expected)
-{
-    QCOMPARE(actual.patterns, expected.patterns);
-    QCOMPARE(actual.rpPatterns, expected.rpPatterns);
-    QCOMPARE(actual.use, expected.use);
-    QCOMPARE(actual.kwds, expected.kwds);
-    QCOMPARE(actual.patternsMark, expected.patternsMark);
-    QCOMPARE(actual.rpPatternsMark, expected.rpPatternsMark);
-    QCOMPARE(actual.useMark, expected.useMark);
-    QCOMPARE(actual.kwdsMark, expected.kwdsMark);
-    QCOMPARE(actual.excep, expected.excep);
-    QCOMPARE(actual.rkeys, expected.rkeys);
 }
 
 // The window on screen, with its analysis wrapped so that the test sees each
@@ -129,13 +108,7 @@ public:
         QTest::keyClick(control, key, modifiers);
     }
 
-    Shown Results() const
-    {
-        return {Entries(*Patterns),    Entries(*RpPatterns),   Entries(*Use),
-                Entries(*KWDS),        SelectedRows(*Patterns), SelectedRows(*RpPatterns),
-                SelectedRows(*Use),    SelectedRows(*KWDS),     Excep->text(),
-                RKeys->text()};
-    }
+    Shown Results() const { return ShownIn(window); }
 
     bool ListsEmpty() const
     {
