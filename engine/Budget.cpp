@@ -155,9 +155,12 @@ std::uint64_t PeakBytes(const RunSize& size)
     //   entry 12, the reordered copy 12 and the ordering 4.
     // - distinct keyword piece: its place in the lookup of first positions 56
     //   and its key's run in the ordering 32.
+    // - byte a workspace holds idle: 1, as if the run reused none of it (it
+    //   reuses what fits, so the peak is at most the sum).
     const std::uint64_t terms[][2] = {
         {size.typed, 2},   {size.characters, 40}, {size.codes, 250},    {size.repeats, 48},
         {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 64},  {size.pieces, 88},
+        {size.workspace, 1},
     };
     // The program itself and the small structures of a run.
     std::uint64_t total = 1'000'000;
@@ -169,7 +172,8 @@ std::uint64_t PeakBytes(const RunSize& size)
     return total;
 }
 
-Budget::Budget(std::u16string_view dataText, double keyLength) : keyLength_(keyLength)
+Budget::Budget(std::u16string_view dataText, double keyLength, Workspace* workspace)
+    : keyLength_(keyLength), workspace_(workspace)
 {
     const auto spaces = static_cast<std::uint64_t>(std::count(dataText.begin(), dataText.end(), u' '));
     // The run appends "!" unless the text as typed already ends in it.
@@ -177,6 +181,7 @@ Budget::Budget(std::u16string_view dataText, double keyLength) : keyLength_(keyL
     userCharacters_ = dataText.size() - spaces;
     size_.typed = dataText.size();
     size_.characters = userCharacters_ + (marked ? 0 : 1);
+    size_.workspace = workspace ? workspace->IdleBytes() : 0;
 
     const CandidateCount count = CountFromLength(size_.characters, keyLength);
     size_.codes = count.codes;
@@ -190,6 +195,17 @@ Budget::Budget(std::u16string_view dataText, double keyLength) : keyLength_(keyL
         throw TooLong(userCharacters_, count.codes, count.candidates);
 }
 
+std::uint64_t Budget::Check()
+{
+    std::uint64_t bytes = Bytes();
+    if (bytes > MaxKeptBytes && size_.workspace > 0 && workspace_) {
+        workspace_->GiveBack();
+        size_.workspace = 0;
+        bytes = Bytes();
+    }
+    return bytes;
+}
+
 void Budget::CountCandidates(std::uint64_t codes, std::uint64_t candidates)
 {
     size_.codes = codes;
@@ -201,7 +217,7 @@ void Budget::CountCandidates(std::uint64_t codes, std::uint64_t candidates)
 void Budget::CountRepeats(std::uint64_t repeats)
 {
     size_.repeats = repeats;
-    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = Check(); bytes > MaxKeptBytes)
         throw TooMuchToKeep(userCharacters_, size_.codes, candidates_, repeats, bytes, MaxKeptBytes);
 }
 
@@ -210,14 +226,14 @@ void Budget::CountWritten(std::uint64_t useful, std::uint64_t returnKeys)
     size_.useful = useful;
     size_.returnKeys = returnKeys;
     size_.keywords = KeywordPieces(returnKeys, keyLength_);
-    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = Check(); bytes > MaxKeptBytes)
         throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, useful, returnKeys, bytes, MaxKeptBytes);
 }
 
 void Budget::CountPieces(std::uint64_t pieces)
 {
     size_.pieces = pieces;
-    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = Check(); bytes > MaxKeptBytes)
         throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, size_.useful, size_.returnKeys, bytes,
                              MaxKeptBytes);
 }

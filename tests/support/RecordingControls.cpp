@@ -9,6 +9,13 @@ std::u16string RecordingTextBox::Text() const
     return text;
 }
 
+std::optional<std::u16string_view> RecordingTextBox::View() const
+{
+    if (log_)
+        log_->push_back(name_ + ".Text read");
+    return std::u16string_view(text);
+}
+
 void RecordingTextBox::SetText(std::u16string_view value)
 {
     text = value;

@@ -16,6 +16,8 @@ class RecordingTextBox : public Engine::TextBox {
 public:
     RecordingTextBox(std::string name, OpLog* log) : name_(std::move(name)), log_(log) {}
     std::u16string Text() const override;
+    // Logged as a read of Text: a run reads the text once, either way.
+    std::optional<std::u16string_view> View() const override;
     void SetText(std::u16string_view text) override;
     void Refresh() override;
 
