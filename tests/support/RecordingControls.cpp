@@ -111,7 +111,7 @@ void RecordingControls::Run(std::u16string_view data, std::u16string_view keyLen
 {
     Data.text = data;
     KWL.text = keyLength;
-    Engine::Analyze(controls());
+    Engine::AnalyzeReusing(controls(), workspace);
 }
 
 std::vector<std::u16string> RecordingControls::Entries(const Engine::ResultList& list)

@@ -72,6 +72,7 @@ public:
     RecordingControls& operator=(const RecordingControls&) = delete;
 
     Engine::Controls controls();
+    // Sets Data and KWL, then runs Engine::AnalyzeReusing with `workspace`.
     void Run(std::u16string_view data, std::u16string_view keyLength);
 
     // Each list's entries, in order.
@@ -82,6 +83,8 @@ public:
     OpLog log;
     RecordingTextBox Data, KWL, Excep, RKeys;
     Engine::ResultList Patterns, RpPatterns, Use, KWDS;
+    // Lent to every Run, as a window lends its own to each of its runs.
+    Engine::Workspace workspace;
 
 private:
     std::array<RecordingObserver, 4> observers_;
