@@ -95,6 +95,24 @@ std::uint64_t KeywordPieces(std::uint64_t returnKeys, double K)
     return static_cast<std::uint64_t>(std::min(steps, 1e18)) + 2;
 }
 
+// The spaces in `text`, in one pass. Each block's count fits 16 bits, so
+// the compiler counts 8 or 16 units per instruction in 16-bit lanes instead
+// of widening every comparison to 64 bits: a refusal of a hundred megabytes
+// costs about what reading them costs.
+std::uint64_t CountSpaces(std::u16string_view text)
+{
+    constexpr std::size_t Block = std::size_t{1} << 15;
+    std::uint64_t total = 0;
+    for (std::size_t at = 0; at < text.size(); at += Block) {
+        const std::size_t end = std::min(text.size(), at + Block);
+        std::uint16_t spaces = 0;
+        for (std::size_t k = at; k < end; ++k)
+            spaces = static_cast<std::uint16_t>(spaces + (text[k] == u' ' ? 1 : 0));
+        total += spaces;
+    }
+    return total;
+}
+
 }  // namespace
 
 TooLarge::TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound)
@@ -175,7 +193,7 @@ std::uint64_t PeakBytes(const RunSize& size)
 Budget::Budget(std::u16string_view dataText, double keyLength, Workspace* workspace)
     : keyLength_(keyLength), workspace_(workspace)
 {
-    const auto spaces = static_cast<std::uint64_t>(std::count(dataText.begin(), dataText.end(), u' '));
+    const std::uint64_t spaces = CountSpaces(dataText);
     // The run appends "!" unless the text as typed already ends in it.
     const bool marked = !dataText.empty() && dataText.back() == u'!';
     userCharacters_ = dataText.size() - spaces;
