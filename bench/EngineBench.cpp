@@ -199,6 +199,25 @@ void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
     Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));
 }
 
+// The same data again in the same window: the workspace outlives the
+// repetitions (one iteration each), so every run after the first draws its
+// large arrays from the run before, as Enter pressed again does.
+void BM_Analyze_SlowestAgain(benchmark::State& state)
+{
+    static Engine::Workspace kept;
+    const auto characters = static_cast<std::size_t>(state.range(0));
+    const std::u16string data = RandomLetters(characters);
+    Testing::RecordingControls run(Testing::Logging::Off);
+    run.Data.text = data;
+    run.KWL.text = u"1000.5";
+    Engine::AnalyzeReusing(run.controls(), kept);  // off the clock: fills the workspace
+    for (auto _ : state) {
+        Engine::AnalyzeReusing(run.controls(), kept);
+        benchmark::DoNotOptimize(run.KWDS.ListCount());
+    }
+    Describe(state, run, static_cast<std::size_t>(static_cast<double>(characters) / 1000.5));
+}
+
 // The suffix index alone over state.range(0) random letters a-h, as the
 // slowest data within the bounds needs it: sorting, ranks and common prefixes.
 void BM_SuffixIndex_Letters(benchmark::State& state)
@@ -318,6 +337,7 @@ BENCHMARK(BM_Analyze_AtBound)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::
 BENCHMARK(BM_Analyze_TenThousandStars)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_RandomLarge)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_SlowestWithinBounds)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Analyze_SlowestAgain)->Arg(3'990'000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SuffixIndex_Letters)->Arg(3'990'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Analyze_Refused)->Arg(50'000'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RepeatSearch_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -36,7 +36,7 @@ void BM_Window_Doubled(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_Window_Starting)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Window_Random)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Window_Random)->Arg(2000)->Arg(40'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Window_Doubled)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char* argv[])

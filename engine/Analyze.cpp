@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -249,7 +250,23 @@ private:
 
 void Analyze(const Controls& c)
 {
-    const std::u16string dataText = c.Data.Text();
+    Workspace fresh;
+    AnalyzeReusing(c, fresh);
+}
+
+void AnalyzeReusing(const Controls& c, Workspace& workspace)
+{
+    // The data is read through a view where its box gives one: a refusal
+    // from the length alone then costs one pass, and an accepted run copies
+    // the data only once, as it prepares it.
+    std::u16string dataCopy;
+    std::u16string_view dataText;
+    if (const std::optional<std::u16string_view> view = c.Data.View()) {
+        dataText = *view;
+    } else {
+        dataCopy = c.Data.Text();
+        dataText = dataCopy;
+    }
     const std::u16string keyText = c.KWL.Text();
     if (dataText.empty()) {
         c.Excep.SetText(u"");
@@ -257,7 +274,8 @@ void Analyze(const Controls& c)
         return;
     }
     const double K = ReadKeyLength(keyText);
-    Budget budget(dataText, K);
+    const WorkspaceInUse inUse(workspace);
+    Budget budget(dataText, K, &workspace);
     const ReleaseAfterLargeRun release(budget);
     Outcome outcome = WorkOut(dataText, K, budget);
     Publish(c, outcome, K);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CandidateGrid.h"
-#include "RepeatSearch.h"
+#include "RepeatBounds.h"
 #include "SuffixIndex.h"
 #include "SuffixOrder.h"
 

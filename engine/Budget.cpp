@@ -95,6 +95,24 @@ std::uint64_t KeywordPieces(std::uint64_t returnKeys, double K)
     return static_cast<std::uint64_t>(std::min(steps, 1e18)) + 2;
 }
 
+// The spaces in `text`, in one pass. Each block's count fits 16 bits, so
+// the compiler counts 8 or 16 units per instruction in 16-bit lanes instead
+// of widening every comparison to 64 bits: a refusal of a hundred megabytes
+// costs about what reading them costs.
+std::uint64_t CountSpaces(std::u16string_view text)
+{
+    constexpr std::size_t Block = std::size_t{1} << 15;
+    std::uint64_t total = 0;
+    for (std::size_t at = 0; at < text.size(); at += Block) {
+        const std::size_t end = std::min(text.size(), at + Block);
+        std::uint16_t spaces = 0;
+        for (std::size_t k = at; k < end; ++k)
+            spaces = static_cast<std::uint16_t>(spaces + (text[k] == u' ' ? 1 : 0));
+        total += spaces;
+    }
+    return total;
+}
+
 }  // namespace
 
 TooLarge::TooLarge(std::uint64_t codes, std::uint64_t candidates, std::uint64_t bound)
@@ -155,9 +173,12 @@ std::uint64_t PeakBytes(const RunSize& size)
     //   entry 12, the reordered copy 12 and the ordering 4.
     // - distinct keyword piece: its place in the lookup of first positions 56
     //   and its key's run in the ordering 32.
+    // - byte a workspace holds idle: 1, as if the run reused none of it (it
+    //   reuses what fits, so the peak is at most the sum).
     const std::uint64_t terms[][2] = {
         {size.typed, 2},   {size.characters, 40}, {size.codes, 250},    {size.repeats, 48},
         {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 64},  {size.pieces, 88},
+        {size.workspace, 1},
     };
     // The program itself and the small structures of a run.
     std::uint64_t total = 1'000'000;
@@ -169,14 +190,16 @@ std::uint64_t PeakBytes(const RunSize& size)
     return total;
 }
 
-Budget::Budget(std::u16string_view dataText, double keyLength) : keyLength_(keyLength)
+Budget::Budget(std::u16string_view dataText, double keyLength, Workspace* workspace)
+    : keyLength_(keyLength), workspace_(workspace)
 {
-    const auto spaces = static_cast<std::uint64_t>(std::count(dataText.begin(), dataText.end(), u' '));
+    const std::uint64_t spaces = CountSpaces(dataText);
     // The run appends "!" unless the text as typed already ends in it.
     const bool marked = !dataText.empty() && dataText.back() == u'!';
     userCharacters_ = dataText.size() - spaces;
     size_.typed = dataText.size();
     size_.characters = userCharacters_ + (marked ? 0 : 1);
+    size_.workspace = workspace ? workspace->IdleBytes() : 0;
 
     const CandidateCount count = CountFromLength(size_.characters, keyLength);
     size_.codes = count.codes;
@@ -190,6 +213,17 @@ Budget::Budget(std::u16string_view dataText, double keyLength) : keyLength_(keyL
         throw TooLong(userCharacters_, count.codes, count.candidates);
 }
 
+std::uint64_t Budget::Check()
+{
+    std::uint64_t bytes = Bytes();
+    if (bytes > MaxKeptBytes && size_.workspace > 0 && workspace_) {
+        workspace_->GiveBack();
+        size_.workspace = 0;
+        bytes = Bytes();
+    }
+    return bytes;
+}
+
 void Budget::CountCandidates(std::uint64_t codes, std::uint64_t candidates)
 {
     size_.codes = codes;
@@ -201,7 +235,7 @@ void Budget::CountCandidates(std::uint64_t codes, std::uint64_t candidates)
 void Budget::CountRepeats(std::uint64_t repeats)
 {
     size_.repeats = repeats;
-    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = Check(); bytes > MaxKeptBytes)
         throw TooMuchToKeep(userCharacters_, size_.codes, candidates_, repeats, bytes, MaxKeptBytes);
 }
 
@@ -210,14 +244,14 @@ void Budget::CountWritten(std::uint64_t useful, std::uint64_t returnKeys)
     size_.useful = useful;
     size_.returnKeys = returnKeys;
     size_.keywords = KeywordPieces(returnKeys, keyLength_);
-    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = Check(); bytes > MaxKeptBytes)
         throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, useful, returnKeys, bytes, MaxKeptBytes);
 }
 
 void Budget::CountPieces(std::uint64_t pieces)
 {
     size_.pieces = pieces;
-    if (const std::uint64_t bytes = Bytes(); bytes > MaxKeptBytes)
+    if (const std::uint64_t bytes = Check(); bytes > MaxKeptBytes)
         throw TooMuchToWrite(userCharacters_, size_.codes, candidates_, size_.useful, size_.returnKeys, bytes,
                              MaxKeptBytes);
 }

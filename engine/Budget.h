@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "Workspace.h"
+
 namespace Engine {
 
 // The most candidate patterns one run lists: a list view's rows are counted
@@ -96,6 +98,7 @@ struct RunSize {
     std::uint64_t returnKeys = 0;  // characters of the return keys
     std::uint64_t keywords = 0;    // entries of KWDS (at most)
     std::uint64_t pieces = 0;      // distinct strings among them
+    std::uint64_t workspace = 0;   // bytes a workspace holds idle, lent to no array yet
 };
 
 // The most memory a run of `size` holds at once, in bytes: the run's copies
@@ -118,7 +121,10 @@ public:
     // MaxCandidates (where that count is certain), and TooLong when the
     // user's characters exceed MaxCharacters. Allocates nothing of the
     // data's size.
-    Budget(std::u16string_view dataText, double keyLength);
+    // Blocks that `workspace` (if any) holds idle count in full, as if the
+    // run could reuse none of them; when they alone would make a count pass
+    // MaxKeptBytes, the workspace gives them back and the count is made again.
+    Budget(std::u16string_view dataText, double keyLength, Workspace* workspace = nullptr);
 
     // The exact count from the candidate grid. Throws TooLarge when
     // `candidates` exceeds MaxCandidates.
@@ -140,7 +146,12 @@ public:
     std::uint64_t Bytes() const { return PeakBytes(size_); }
 
 private:
+    // The estimate, after giving back the workspace's idle blocks if they
+    // would put it over MaxKeptBytes.
+    std::uint64_t Check();
+
     double keyLength_;
+    Workspace* workspace_;
     std::uint64_t userCharacters_ = 0;
     std::uint64_t candidates_ = 0;
     RunSize size_;

@@ -1,21 +1,19 @@
 #pragma once
 
+#include "Workspace.h"
+
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace Engine {
 
 // An allocator for arrays of millions of small entries. A fresh block of tens
 // of megabytes costs thousands of page faults on first touch, which in a
 // virtual machine took longer than the analysis that fills it; asking for
-// huge pages turns them into a handful. Small blocks go to the usual heap.
+// huge pages turns them into a handful, and a workspace in use (Workspace.h)
+// lends the blocks of the run before. Small blocks go to the usual heap.
 template <typename T>
 class BulkAllocator {
 public:
@@ -32,13 +30,7 @@ public:
         const std::size_t bytes = count * sizeof(T);
         if (bytes < Threshold)
             return std::allocator<T>().allocate(count);
-        void* block = std::aligned_alloc(HugePage, RoundUp(bytes));
-        if (!block)
-            throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(block, RoundUp(bytes), MADV_HUGEPAGE);  // only a hint: failure is harmless
-#endif
-        return static_cast<T*>(block);
+        return static_cast<T*>(TakeBulkBlock(bytes));
     }
 
     void deallocate(T* block, std::size_t count) noexcept
@@ -46,16 +38,14 @@ public:
         if (count * sizeof(T) < Threshold)
             std::allocator<T>().deallocate(block, count);
         else
-            std::free(block);
+            GiveBulkBlock(block, count * sizeof(T));
     }
 
     template <typename U>
     bool operator==(const BulkAllocator<U>&) const noexcept { return true; }
 
 private:
-    static constexpr std::size_t HugePage = std::size_t{2} << 20;
     static constexpr std::size_t Threshold = std::size_t{4} << 20;
-    static std::size_t RoundUp(std::size_t bytes) { return (bytes + HugePage - 1) / HugePage * HugePage; }
 };
 
 // The same for arrays that are filled in full right after they are sized:

@@ -2,6 +2,7 @@
 
 #include "ResultList.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,12 @@ class TextBox {
 public:
     virtual ~TextBox() = default;
     virtual std::u16string Text() const = 0;
+    // The text without a copy, where the box holds it as UTF-16: valid until
+    // the box's text changes or View is called again. A box that cannot give
+    // one returns std::nullopt (the default), and a run reads Text() instead.
+    // A run of megabytes that is refused from its length then costs one pass
+    // over the view, not a copy. Never throws.
+    virtual std::optional<std::u16string_view> View() const { return std::nullopt; }
     virtual void SetText(std::u16string_view text) = 0;
     // Repaints the box at once, in the middle of a run.
     virtual void Refresh() = 0;

@@ -3,6 +3,7 @@
 #include "Budget.h"
 #include "Controls.h"
 #include "ResultList.h"
+#include "Workspace.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -11,8 +12,8 @@
 
 namespace Engine {
 
-// Runs one analysis on the window's controls. Reads the text of `Data`, then of
-// `KWL`. An empty data text only empties `Excep` and `RKeys`; the lists keep
+// Runs one analysis on the window's controls. Reads the text of `Data` (its
+// View where the box gives one, else its Text), then of `KWL`. An empty data text only empties `Excep` and `RKeys`; the lists keep
 // what they hold and `Data` is not repainted. Otherwise it repaints `Data`,
 // lists every run of whole codes in `Patterns` (by start, then length) and each
 // one that stands twice in `RpPatterns` (by first position), orders
@@ -36,6 +37,14 @@ namespace Engine {
 // Whatever else escapes (std::bad_alloc) while the result is published
 // leaves the controls as far as the run had written them.
 void Analyze(const Controls& controls);
+
+// The same run, its large working arrays lent by `workspace` and given back
+// to it for the next run (Workspace.h). Blocks the workspace holds idle count
+// toward MaxKeptBytes; when they would make the run refused, the workspace
+// gives them back first, so a run is refused for its own size only. Throws
+// what Analyze(controls) throws. (A name of its own: Analyze stays one
+// function, which std::function takes as it is.)
+void AnalyzeReusing(const Controls& controls, Workspace& workspace);
 
 // The key length that `text` begins with: blanks (space, tab, line feed) are
 // skipped wherever they stand, one leading sign is read, then digits with at

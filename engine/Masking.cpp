@@ -10,9 +10,10 @@ constexpr char16_t Star = u'*';
 }
 
 Masking::Masking(std::u16string_view prepared)
-    : prepared_(prepared), work_(prepared), starsBefore_(prepared.size() + 1, 0),
+    : prepared_(prepared), work_(prepared), starsBefore_(prepared.size() + 1),
       starTree_(prepared.size() + 1, 0)
 {
+    starsBefore_[0] = 0;
     for (std::size_t k = 0; k < prepared.size(); ++k) {
         const bool star = prepared[k] == Star;
         starsBefore_[k + 1] = starsBefore_[k] + (star ? 1 : 0);

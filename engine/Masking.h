@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BulkAllocator.h"
 #include "SuffixIndex.h"
 
 #include <cstddef>
@@ -44,8 +45,9 @@ private:
 
     std::u16string_view prepared_;
     std::u16string work_;
-    std::vector<std::uint32_t> starsBefore_;  // "*" in prepared[0, k)
-    std::vector<std::uint32_t> starTree_;     // Fenwick tree over "*" in work_
+    // Both as large as the data: lent by the workspace run after run.
+    std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>> starsBefore_;  // "*" in prepared[0, k)
+    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> starTree_;          // Fenwick tree over "*" in work_
     std::size_t nonStars_ = 0;                // characters of work_ other than "*"
     std::unique_ptr<SuffixIndex> index_;      // built on first need
     std::vector<std::size_t> found_;

@@ -17,6 +17,7 @@ public:
     explicit PlainTextBox(std::u16string text) : text_(std::move(text)) {}
 
     std::u16string Text() const override { return text_; }
+    std::optional<std::u16string_view> View() const override { return std::u16string_view(text_); }
     void SetText(std::u16string_view text) override { text_ = text; }
     void Refresh() override {}
 

@@ -56,13 +56,13 @@ RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid&
 }
 
 RepeatingCandidates::RepeatingCandidates(const CandidateGrid& grid, const RepeatBounds& bounds)
-    : grid_(grid), bounds_(bounds), repeated_(grid.lengths.size() + 1, 0)
+    : grid_(grid), bounds_(bounds), equalToPreviousBefore_(grid.lengths.size() + 1, 0)
 {
     const auto& lengths = grid.lengths;
     for (std::size_t j = 0; j < lengths.size(); ++j) {
-        repeated_[j + 1] = repeated_[j] + (SameAsPrevious(j) ? 1 : 0);
+        equalToPreviousBefore_[j + 1] = equalToPreviousBefore_[j] + (SameAsPrevious(j) ? 1 : 0);
         if (j + 1 < lengths.size() && lengths[j + 1] == lengths[j] && !SameAsPrevious(j))
-            twins_.push_back(static_cast<std::uint32_t>(j));
+            firstOfEqualPair_.push_back(static_cast<std::uint32_t>(j));
     }
 }
 
@@ -81,7 +81,7 @@ RepeatingCandidates::Span RepeatingCandidates::SpanOf(std::size_t i) const
         span.first = static_cast<std::size_t>(std::upper_bound(begin, end, bounds_.before[i]) - begin);
         span.last = static_cast<std::size_t>(std::upper_bound(begin, end, bounds_.after[i]) - begin);
     }
-    span.twinsFrom = std::max(span.first, span.last);
+    span.pairsFrom = std::max(span.first, span.last);
     span.last = std::max(span.first, span.last);
     return span;
 }
@@ -91,11 +91,11 @@ std::uint64_t RepeatingCandidates::Count() const
     std::uint64_t total = 0;
     for (std::size_t i = 0; i < grid_.starts.size(); ++i) {
         const Span span = SpanOf(i);
-        total += (span.last - span.first) - (repeated_[span.last] - repeated_[span.first]);
-        // Twins t with twinsFrom <= t and t + 1 < count.
-        const auto from = std::lower_bound(twins_.begin(), twins_.end(), span.twinsFrom);
+        total += (span.last - span.first) - (equalToPreviousBefore_[span.last] - equalToPreviousBefore_[span.first]);
+        // Pairs t with pairsFrom <= t and t + 1 < count.
+        const auto from = std::lower_bound(firstOfEqualPair_.begin(), firstOfEqualPair_.end(), span.pairsFrom);
         const auto to = span.count == 0 ? from
-                                        : std::lower_bound(from, twins_.end(), static_cast<std::uint32_t>(span.count - 1));
+                                        : std::lower_bound(from, firstOfEqualPair_.end(), static_cast<std::uint32_t>(span.count - 1));
         total += static_cast<std::uint64_t>(to - from);
     }
     return total;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CandidateGrid.h"
+#include "RepeatBounds.h"
 #include "SuffixIndex.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace Engine {
-
-// For each start i of the grid, how long a candidate may be and still stand
-// earlier or later in the candidate list. A candidate of length λ at start i
-// equals one at an earlier start exactly when λ <= before[i], and one at a
-// later start exactly when λ <= after[i] (both in characters). Earlier starts
-// take every length that start i takes, so `before` needs no cap; later starts
-// take fewer, so `after` is capped by their longest candidate.
-struct RepeatBounds {
-    std::vector<std::uint32_t> before;
-    std::vector<std::uint32_t> after;
-};
 
 // The bounds of every start of `grid` over the prepared data it was made for.
 // Ranks the starts by suffix (code ids for a whole key length, characters
@@ -55,15 +45,15 @@ public:
         for (std::size_t j = span.first; j < span.last; ++j)
             if (!SameAsPrevious(j))
                 visit(j);
-        const auto from = std::lower_bound(twins_.begin(), twins_.end(), span.twinsFrom);
-        for (auto at = from; at != twins_.end() && *at + 1 < span.count; ++at)
+        const auto from = std::lower_bound(firstOfEqualPair_.begin(), firstOfEqualPair_.end(), span.pairsFrom);
+        for (auto at = from; at != firstOfEqualPair_.end() && *at + 1 < span.count; ++at)
             visit(static_cast<std::size_t>(*at));
     }
 
 private:
     struct Span {
         std::size_t first, last;  // lengths above before[i], up to after[i]
-        std::size_t twinsFrom;    // twins from here on repeat within the start
+        std::size_t pairsFrom;    // pairs from here on repeat within the start
         std::size_t count;        // lengths the start takes
     };
     Span SpanOf(std::size_t i) const;
@@ -71,8 +61,12 @@ private:
 
     const CandidateGrid& grid_;
     const RepeatBounds& bounds_;
-    std::vector<std::uint32_t> twins_;     // j whose length the next one repeats (and the previous does not)
-    std::vector<std::uint32_t> repeated_;  // repeated_[j]: lengths in 0..j-1 equal to their predecessor
+    // Each j whose length the next one repeats (and the previous does not):
+    // a rounded length that a start takes twice.
+    std::vector<std::uint32_t> firstOfEqualPair_;
+    // equalToPreviousBefore_[j]: how many lengths in 0..j-1 equal their
+    // predecessor, so that a span's distinct lengths are a difference.
+    std::vector<std::uint32_t> equalToPreviousBefore_;
 };
 
 }  // namespace Engine

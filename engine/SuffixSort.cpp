@@ -32,6 +32,9 @@ void SortAny(const Symbol* text, std::size_t n, std::size_t symbols, std::uint32
 // after it is smaller still). `Stored` must hold twice the highest symbol.
 template <typename Stored>
 class InducedSort {
+    // Written in full before they are read: nothing to zero first.
+    using Positions = std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>>;
+
 public:
     template <typename Symbol>
     InducedSort(const Symbol* text, std::size_t n, std::size_t symbols) : n_(n), typed_(n), count_(symbols, 0), next_(symbols)
@@ -49,7 +52,7 @@ public:
     {
         // Leftmost S-type suffixes at the ends of their buckets, in any order;
         // the induced passes then order the substrings that start at them.
-        const std::vector<std::uint32_t> lms = LeftmostS();
+        const Positions lms = LeftmostS();
         const std::size_t m = lms.size();
         std::fill(order, order + n_, Empty);
         Tails();
@@ -96,9 +99,9 @@ private:
     // The leftmost S-type positions, in text order. Types are random in
     // random text, so the scan appends every position and keeps it or not
     // without a branch.
-    std::vector<std::uint32_t> LeftmostS() const
+    Positions LeftmostS() const
     {
-        std::vector<std::uint32_t> lms(n_ / 2 + 1);
+        Positions lms(n_ / 2 + 1);
         std::size_t m = 0;
         for (std::size_t i = 1; i < n_; ++i) {
             lms[m] = static_cast<std::uint32_t>(i);
@@ -176,7 +179,7 @@ private:
     // apart at least, so position p keeps its length, then its name, at
     // order[m + p/2]. Equal symbols up to the same leftmost S-type end mean
     // equal types too, so comparing the stored values compares the substrings.
-    std::size_t Name(std::uint32_t* order, const std::vector<std::uint32_t>& lms)
+    std::size_t Name(std::uint32_t* order, const Positions& lms)
     {
         const std::size_t m = lms.size();
         std::fill(order + m, order + n_, Empty);

@@ -2,6 +2,8 @@
 
 #include <Controls.h>
 
+#include <QString>
+
 class OneLineBox;
 class PaintPacer;
 
@@ -12,6 +14,9 @@ public:
     OneLineTextBox(OneLineBox& box, PaintPacer& pacer) : box_(box), pacer_(pacer) {}
 
     std::u16string Text() const override;
+    // A view of the box's own buffer: the box's text is shared, not copied
+    // (Qt's strings share until written), and held until the next View.
+    std::optional<std::u16string_view> View() const override;
     // Shows the text from its start.
     void SetText(std::u16string_view text) override;
     // Paints the box at once, unless the window painted within this frame.
@@ -20,4 +25,5 @@ public:
 private:
     OneLineBox& box_;
     PaintPacer& pacer_;
+    mutable QString viewed_;  // keeps the text a View shows alive
 };

@@ -103,7 +103,9 @@ QIcon ProgramIcon()
 
 Window::Window(Analysis analysis, QWidget* parent)
     : QWidget(parent),
-      analysis_(PatternNotes::Following(notes_, std::move(analysis))),
+      analysis_(PatternNotes::Following(
+          notes_, analysis ? std::move(analysis)
+                           : Analysis([this](const Engine::Controls& c) { Engine::AnalyzeReusing(c, workspace_); }))),
       pacer_(FrameOf(screen())),
       Frame2(new QGroupBox(QStringLiteral("Input"), this)),
       Label1(NewLabel("Data:", Frame2)),

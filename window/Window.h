@@ -53,10 +53,12 @@ class Window : public QWidget {
     Q_OBJECT
 
 public:
-    // What Enter runs; the program always runs Engine::Analyze.
+    // What Enter runs. Without one (the program), Engine::AnalyzeReusing
+    // with the window's own workspace, so that run after run reuses the
+    // same working memory.
     using Analysis = std::function<void(const Engine::Controls&)>;
 
-    explicit Window(Analysis analysis = Engine::Analyze, QWidget* parent = nullptr);
+    explicit Window(Analysis analysis = {}, QWidget* parent = nullptr);
 
     // Runs one analysis on the controls and returns when it has ended, as
     // Enter in Data or KWL does. A failure that escapes it (running out of
@@ -73,6 +75,7 @@ private:
     // about the patterns of the last run; it follows every run that
     // analysis_ makes.
     PatternNotes notes_;
+    Engine::Workspace workspace_;
     Analysis analysis_;
     Lists lists_;
     PaintPacer pacer_;

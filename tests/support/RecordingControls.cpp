@@ -9,6 +9,13 @@ std::u16string RecordingTextBox::Text() const
     return text;
 }
 
+std::optional<std::u16string_view> RecordingTextBox::View() const
+{
+    if (log_)
+        log_->push_back(name_ + ".Text read");
+    return std::u16string_view(text);
+}
+
 void RecordingTextBox::SetText(std::u16string_view value)
 {
     text = value;
@@ -104,7 +111,7 @@ void RecordingControls::Analyze(std::u16string_view data, std::u16string_view ke
 {
     Data.text = data;
     KWL.text = keyLength;
-    Engine::Analyze(controls());
+    Engine::AnalyzeReusing(controls(), workspace);
 }
 
 std::vector<std::u16string> RecordingControls::Entries(const Engine::ResultList& list)

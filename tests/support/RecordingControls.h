@@ -16,6 +16,8 @@ class RecordingTextBox : public Engine::TextBox {
 public:
     RecordingTextBox(std::string name, OpLog* log) : name_(std::move(name)), log_(log) {}
     std::u16string Text() const override;
+    // Logged as a read of Text: a run reads the text once, either way.
+    std::optional<std::u16string_view> View() const override;
     void SetText(std::u16string_view text) override;
     void Refresh() override;
 
@@ -71,7 +73,8 @@ public:
 
     Engine::Controls controls();
     // Types `data` into Data and `keyLength` into KWL, then runs
-    // Engine::Analyze on the eight controls.
+    // Engine::AnalyzeReusing on the eight controls with `workspace`, as the
+    // window does.
     void Analyze(std::u16string_view data, std::u16string_view keyLength);
 
     // Each list's entries, in order.
@@ -82,6 +85,8 @@ public:
     OpLog log;
     RecordingTextBox Data, KWL, Excep, RKeys;
     Engine::ResultList Patterns, RpPatterns, Use, KWDS;
+    // Lent to every Run, as a window lends its own to each of its runs.
+    Engine::Workspace workspace;
 
 private:
     std::array<RecordingObserver, 4> observers_;
