@@ -156,9 +156,11 @@ std::uint64_t PeakBytes(const RunSize& size)
     // summed over the run's phases although they do not all overlap (the
     // measured peaks stay below; bench/README.md gives both):
     // - typed character: the run's copy of the data text, 2.
-    // - character: the prepared copy 2; the suffix index 12 with 14 more while
-    //   it is built; masking's work string 2, star counts 8 and occurrences
-    //   found 8; the exceptions 2 in the engine and 2 in their box.
+    // - character: the prepared copy 2; the suffix index 12 with 22 more while
+    //   it is built (its sort's types, positions and recursion, then the rank
+    //   and predecessor pairs, in blocks held whole); masking's work string 2,
+    //   star counts 8 and occurrences found 8; the exceptions 2 in the engine
+    //   and 2 in their box.
     // - code: the grid's start, count and real length 16; the repeat search's
     //   code ids and their map 60, its suffix index of the ids 26, order 8,
     //   range minima 4 per level (64) and search trees 16; the pattern facts'
@@ -176,7 +178,7 @@ std::uint64_t PeakBytes(const RunSize& size)
     // - byte a workspace holds idle: 1, as if the run reused none of it (it
     //   reuses what fits, so the peak is at most the sum).
     const std::uint64_t terms[][2] = {
-        {size.typed, 2},   {size.characters, 40}, {size.codes, 250},    {size.repeats, 48},
+        {size.typed, 2},   {size.characters, 48}, {size.codes, 250},    {size.repeats, 48},
         {size.useful, 16}, {size.returnKeys, 6},  {size.keywords, 64},  {size.pieces, 88},
         {size.workspace, 1},
     };
