@@ -3,6 +3,7 @@
 // A window on screen for the tests of what it adds to its controls, with its
 // runs counted, and the message box answering that those tests need.
 
+#include <MessageAnswer.h>
 #include <Window.h>
 
 #include <QAbstractItemView>
@@ -41,24 +42,3 @@ struct ShownWindow {
     Window window;
 };
 
-// Answers the next message box that the application shows, with `button`
-// when it has one, and keeps its text.
-struct MessageAnswer {
-    QMessageBox::StandardButton button = QMessageBox::NoButton;
-    QString text;
-    bool shown = false;
-
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = true;
-                text = box->text();
-                if (QAbstractButton* answer = box->button(button))
-                    answer->click();
-                else
-                    box->accept();
-            }
-        });
-    }
-};

@@ -16,6 +16,7 @@
 // object, and checks that the window handled every failure itself: not one
 // reaches Application's last line of defence.
 
+#include "MessageAnswer.h"
 #include "ViewReading.h"
 
 #include <Application.h>
@@ -187,18 +188,12 @@ struct Opened {
     {
         failAtStep = n;
         fired = false;
-        QString message;
-        const QObject answering;  // the answer goes with this call
-        QTimer::singleShot(0, &answering, [&message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->accept();
-            }
-        });
+        MessageAnswer answer;
+        answer.Arm();
         window.Run();
         failAtStep = 0;
         QCoreApplication::processEvents();
-        return message;
+        return answer.text;
     }
 
     // Every view shows exactly its list, with at most its row selected, and paints.

@@ -4,12 +4,10 @@
 // previous results.
 
 #include <BoundCases.h>
+#include <MessageAnswer.h>
+#include <OneLineBox.h>
 #include <Window.h>
 
-#include <QApplication>
-#include <OneLineBox.h>
-#include <QMessageBox>
-#include <QTimer>
 #include <QtTest>
 
 class RunBoundsTest : public QObject {
@@ -60,20 +58,12 @@ void RunBoundsTest::writtenBound()
     QVERIFY(!before.isEmpty());
 
     // A refusal ends in a modal message box: close it and keep its text.
-    QString message;
-    QTimer closer;
-    closer.setInterval(1);
-    connect(&closer, &QTimer::timeout, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    closer.start();
+    MessageAnswer answer;
+    answer.Arm();
     dataBox->setText(data);
     keyLengthBox->setText(keyLength);
     window.Run();
-    closer.stop();
+    const QString& message = answer.text;
 
     if (returnKeys > 0) {
         QVERIFY2(message.isEmpty(), qPrintable(message));

@@ -2,6 +2,7 @@
 // Enter key in its two input boxes, and what a run leaves in the lists and
 // boxes, read from the views and boxes on screen.
 
+#include "MessageAnswer.h"
 #include "Shown.h"
 #include "ViewReading.h"
 
@@ -136,25 +137,6 @@ protected:
     }
 };
 
-// Answers the next message box that the application shows, from the event
-// loop that the box runs, and keeps its text and the cursor the box shows.
-struct MessageAnswer {
-    QString text;
-    bool busyCursorWhileShown = false;
-    bool shown = false;
-
-    void Arm()
-    {
-        QTimer::singleShot(0, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown = true;
-                text = box->text();
-                busyCursorWhileShown = QGuiApplication::overrideCursor() != nullptr;
-                box->accept();
-            }
-        });
-    }
-};
 
 // How a text reaches an input box.
 enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod, KeyText };
