@@ -4,11 +4,11 @@
 //
 // Data flow: the user types into Data and KWL and presses Enter in either.
 // The boxes' KeyPress handler (InputBox) calls Run(), which hands the eight
-// controls to Engine::Analyze as Engine::Controls: Data and KWL are read
-// through OneLineTextBox, the analysis fills and orders the four
-// Engine::ResultLists that the window owns, and at its end it writes Excep
-// and RKeys. The window never analyses; it converts between widgets and
-// engine types.
+// controls to Engine::AnalyzeReusing as Engine::Controls, with the window's
+// Engine::Workspace: Data and KWL are read through OneLineTextBox, the
+// analysis works the whole run out, then fills and orders the four
+// Engine::ResultLists that the window owns and writes Excep and RKeys. The
+// window never analyses; it converts between widgets and engine types.
 //
 // Who uses whom (an arrow points at what a component uses; none points
 // back, so no two components depend on each other):
@@ -18,19 +18,29 @@
 //     |          |          |         +--> Engine::ResultList (a Subscription)
 //     |      ListCopy   ListAccessibility
 //     |
+//     +--> InputBox --> OneLineBox --> LineEditing, TextInSight,
+//     |                    ^           AccessibilityEvents
+//     |                    |
+//     |            OneLineBoxAccessible (installed by a factory)
+//     |
 //     +--> ListCopy, ListAccessibility (wired to each view), PatternNotes,
-//          OneLineTextBox --> PaintPacer
+//     |    OneLineTextBox --> PaintPacer
+//     |
+//     +--> Habits: the keys, files, saving and screen-reader facts, attached
+//          from outside through object names, shortcuts and factories
 //
-// A run: Enter -> Run() -> Engine::Analyze changes the lists; each model only
+// A run: Enter -> Run() -> the analysis changes the lists; each model only
 // notes what changed (a note never paints and never throws). The boxes'
 // Refresh paints at once through PaintPacer::Request, outside every list
 // notification. When the run ends, Run() calls PaintPacer::Finish(): the
-// models tell their views, and the event loop paints.
+// models tell their views, and the event loop paints; then screen readers
+// are told what the run found (RunAnnouncement).
 //
 // The view reaches its entries only through its model, and the model follows
 // its list and its pacer through handles, so the lists, the pacer and the
 // views may go in any order. PatternNotes follows every run through
-// analysis_ and gives the views' tooltips their notes.
+// analysis_ and gives the views' tooltips the facts the run left with
+// Patterns.
 
 #include "InputBox.h"
 #include "OneLineBox.h"
