@@ -53,6 +53,7 @@ std::thread::id mainThread;
 }  // namespace
 
 // Where the linker puts this executable's code.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the linker names it so
 extern "C" const char __executable_start[];
 extern "C" const char etext[];
 
