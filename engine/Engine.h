@@ -13,8 +13,9 @@
 namespace Engine {
 
 // Runs one analysis on the window's controls. Reads the text of `Data` (its
-// View where the box gives one, else its Text), then of `KWL`. An empty data text only empties `Excep` and `RKeys`; the lists keep
-// what they hold and `Data` is not repainted. Otherwise it repaints `Data`,
+// View where the box gives one, else its Text), then of `KWL`. An empty data
+// text only empties `Excep` and `RKeys`; the lists keep what they hold and
+// `Data` is not repainted. Otherwise it repaints `Data`,
 // lists every run of whole codes in `Patterns` (by start, then length) and each
 // one that stands twice in `RpPatterns` (by first position), orders
 // `RpPatterns` by length, masks the prepared data with them in that order,
