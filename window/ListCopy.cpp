@@ -1,6 +1,7 @@
 #include "ListCopy.h"
 
 #include "FileActions.h"
+#include "Grouped.h"
 #include "ResultListModel.h"
 #include "ResultListView.h"
 
@@ -8,7 +9,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QLocale>
 #include <QMenu>
 #include <QToolTip>
 
@@ -52,17 +52,14 @@ QString CopyOutOfMemoryMessage()
 
 QString CopyAllRefusal(const Engine::ResultList& list, std::size_t rows, CopyAllBound bound)
 {
-    const QLocale locale;
     if (rows > bound.entries)
-        return QObject::tr("%1 entries; at most %2 can be copied at once")
-            .arg(locale.toString(static_cast<qulonglong>(rows)), locale.toString(static_cast<qulonglong>(bound.entries)));
+        return QObject::tr("%1 entries; at most %2 can be copied at once").arg(Grouped(rows), Grouped(bound.entries));
     std::size_t characters = 0;
     for (std::size_t k = 0; k < rows; ++k)
         characters += list.At(k).length + 1;
     if (characters > bound.characters)
         return QObject::tr("%1 characters; at most %2 can be copied at once")
-            .arg(locale.toString(static_cast<qulonglong>(characters)),
-                 locale.toString(static_cast<qulonglong>(bound.characters)));
+            .arg(Grouped(characters), Grouped(bound.characters));
     return {};
 }
 

@@ -1,8 +1,9 @@
 #include "PatternNotes.h"
 
+#include "Grouped.h"
+
 #include <Engine.h>
 
-#include <QLocale>
 #include <QObject>
 
 PatternNotes::Analysis PatternNotes::Following(PatternNotes& notes, Analysis analysis)
@@ -38,10 +39,9 @@ QString PatternNotes::Note(std::u16string_view pattern) const
     const Engine::PatternPlaces places = facts->Places(pattern);
     if (places.count == 0)
         return QObject::tr("Not among the candidates of the last run.");
-    const QLocale locale;
-    const QString code = locale.toString(static_cast<qulonglong>(places.firstCode) + 1);
+    const QString code = Grouped(static_cast<qulonglong>(places.firstCode) + 1);
     if (places.count == 1)
         return QObject::tr("Occurs once in the data, at code %1.").arg(code);
     return QObject::tr("Occurs %1 times in the data, first at code %2.")
-        .arg(locale.toString(static_cast<qulonglong>(places.count)), code);
+        .arg(Grouped(places.count), code);
 }
