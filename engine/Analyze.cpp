@@ -7,6 +7,7 @@
 #include "PatternFacts.h"
 #include "RepeatSearch.h"
 #include "SuffixIndex.h"
+#include "SuffixOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,22 +118,28 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     out.prepared = prepared;
     out.grid = grid;
 
-    // The one suffix index of the run: starts at uneven distances are
-    // compared by characters, the facts order the starts by it, and masking
-    // takes it over (building it only if a whole key length needs it).
-    std::unique_ptr<SuffixIndex> index;
-    if (!grid->whole && grid->total > 0)
-        index = std::make_unique<SuffixIndex>(*prepared);
-    out.bounds = FindRepeatBounds(*prepared, *grid, K, index.get());
+    // The run orders its starts once, for the repeat bounds and the facts.
+    // A key length that is not whole may need a suffix index of the
+    // characters for it; masking then takes that index over (building one
+    // only if a pattern needs it).
+    CharacterOrder overCharacters;
+    SuffixOrder overCodes;
+    if (grid->whole && !grid->starts.empty())
+        overCodes = OrderOverCodes(*prepared, grid->starts.size(), grid->lengths.front());
+    else if (!grid->starts.empty())
+        overCharacters = OrderOverCharacters(*prepared, *grid);
+    out.bounds = FindRepeatBounds(grid->whole ? overCodes : overCharacters.order, *grid);
+    overCodes = {};
     const RepeatingCandidates repeating(*grid, out.bounds);
     out.repeats = repeating.Count();
     budget.CountRepeats(out.repeats);
-    out.facts = std::make_shared<const PatternFacts>(prepared, grid, index.get());
+    out.facts = std::make_shared<const PatternFacts>(prepared, grid, &overCharacters.order);
+    overCharacters.order = {};
 
     std::vector<Stretch> stretches = RepeatingStretches(*grid, repeating, out.repeats);
     out.byLength = OrderByLength(stretches);
 
-    Masking masking(*prepared, std::move(index));
+    Masking masking(*prepared, std::move(overCharacters.index));
     out.useful.assign(stretches.size(), false);
     std::uint64_t returnKeys = 0;
     for (std::size_t k = 0; k < stretches.size(); ++k) {

@@ -9,43 +9,40 @@
 namespace Engine {
 
 PatternFacts::PatternFacts(std::shared_ptr<const std::u16string> prepared, std::shared_ptr<const CandidateGrid> grid,
-                           const SuffixIndex* characters)
+                           const SuffixOrder* overCharacters)
     : prepared_(std::move(prepared)), grid_(std::move(grid))
 {
     if (!prepared_ || !grid_)
         throw std::invalid_argument("pattern facts need the prepared data and its grid");
-    OrderStarts(characters);
+    OrderStarts(overCharacters);
 }
 
 PatternFacts::PatternFacts(std::u16string_view dataText, double keyLength)
     : prepared_(std::make_shared<const std::u16string>(PrepareData(dataText))),
       grid_(std::make_shared<const CandidateGrid>(MakeCandidateGrid(prepared_->size(), keyLength)))
 {
-    std::unique_ptr<SuffixIndex> index;
+    CharacterOrder order;
     if (!grid_->whole && !grid_->starts.empty())
-        index = std::make_unique<SuffixIndex>(*prepared_);
-    OrderStarts(index.get());
+        order = OrderOverCharacters(*prepared_, *grid_);
+    OrderStarts(&order.order);
 }
 
-void PatternFacts::OrderStarts(const SuffixIndex* characters)
+void PatternFacts::OrderStarts(const SuffixOrder* overCharacters)
 {
     const CandidateGrid& grid = *grid_;
     const std::u16string_view text = *prepared_;
     const std::size_t n = grid.starts.size();
-    order_.resize(n);
-    std::iota(order_.begin(), order_.end(), 0u);
     if (n == 0)
         return;
     if (!grid.whole) {
-        if (!characters || characters->Size() != text.size())
-            throw std::invalid_argument("a key length that is not whole needs the suffix index of the data");
+        if (!overCharacters || overCharacters->byRank.size() != n)
+            throw std::invalid_argument("a key length that is not whole needs the order of the starts over characters");
         end_ = text.size();
-        std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const std::size_t rankA = characters->RankOf(grid.starts[a]), rankB = characters->RankOf(grid.starts[b]);
-            return rankA != rankB ? rankA < rankB : a < b;
-        });
+        order_ = overCharacters->byRank;
         return;
     }
+    order_.resize(n);
+    std::iota(order_.begin(), order_.end(), 0u);
     // A whole key length K: start i is code i, and every candidate a run of
     // whole codes. Codes numbered in the order of their text make the order
     // of the code sequences that of their characters.

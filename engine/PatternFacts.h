@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CandidateGrid.h"
-#include "SuffixIndex.h"
+#include "SuffixOrder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,16 +31,18 @@ struct PatternPlaces {
 class PatternFacts {
 public:
     // The facts of a run's prepared data and grid. A key length that is not
-    // whole orders the starts by `characters`, the run's suffix index of
-    // `prepared`, and throws std::invalid_argument without it; a whole one
-    // orders them by their codes and needs no index. O(n log n) time for n
-    // codes. Otherwise throws only std::bad_alloc.
+    // whole takes the run's order of the starts over characters (`overCharacters`,
+    // from OrderOverCharacters or OrderByComparing) and throws
+    // std::invalid_argument without one of as many starts; a whole one orders
+    // the starts by their codes and needs none. O(n log n) time for n codes.
+    // Otherwise throws only std::bad_alloc.
     PatternFacts(std::shared_ptr<const std::u16string> prepared, std::shared_ptr<const CandidateGrid> grid,
-                 const SuffixIndex* characters);
+                 const SuffixOrder* overCharacters);
     // The facts of `dataText` as typed and `keyLength` as read
     // (ReadKeyLength), for a caller without a run: the data goes through
-    // PrepareData, and a key length that is not whole indexes it for the
-    // while (about 26 bytes per character). Throws only std::bad_alloc.
+    // PrepareData, and a key length that is not whole orders the starts as a
+    // run does (indexing the data for the while when comparing is not
+    // enough, about 26 bytes per character). Throws only std::bad_alloc.
     PatternFacts(std::u16string_view dataText, double keyLength);
     PatternFacts(const PatternFacts&) = delete;
     PatternFacts& operator=(const PatternFacts&) = delete;
@@ -61,7 +63,7 @@ private:
     // pattern, or also those that begin with it.
     enum class Passing { Before, BeforeOrEqual };
 
-    void OrderStarts(const SuffixIndex* characters);
+    void OrderStarts(const SuffixOrder* overCharacters);
     std::u16string_view Following(std::uint32_t start, std::size_t length) const;
     // The first place in order_ whose start's text `passing` does not pass.
     std::size_t PartitionPoint(std::u16string_view pattern, Passing passing) const;

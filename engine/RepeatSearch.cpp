@@ -6,6 +6,7 @@
 #include "SuffixOrder.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string_view>
 
 namespace Engine {
@@ -13,10 +14,18 @@ namespace Engine {
 RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
                               const SuffixIndex* characters)
 {
+    if (grid.starts.empty())
+        return {};
+    return FindRepeatBounds(OrderStarts(prepared, grid, keyLength, characters), grid);
+}
+
+RepeatBounds FindRepeatBounds(const SuffixOrder& order, const CandidateGrid& grid)
+{
     const std::size_t n = grid.starts.size();
     if (n == 0)
         return {};
-    const SuffixOrder order = OrderStarts(prepared, grid, keyLength, characters);
+    if (order.byRank.size() != n || order.common.size() != n)
+        throw std::invalid_argument("the order is not of this grid's starts");
     RepeatBounds bounds{std::vector<std::uint32_t>(n), std::vector<std::uint32_t>(n)};
 
     // Earlier starts take every length this one takes: the longest match

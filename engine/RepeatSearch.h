@@ -3,6 +3,7 @@
 #include "CandidateGrid.h"
 #include "RepeatBounds.h"
 #include "SuffixIndex.h"
+#include "SuffixOrder.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,6 +24,12 @@ namespace Engine {
 // std::invalid_argument without it. Otherwise throws only std::bad_alloc.
 RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,
                               const SuffixIndex* characters);
+
+// The same bounds from an order of the starts the caller has already made
+// (OrderStarts, OrderByComparing), so that a run orders them once. Throws
+// std::invalid_argument when `order` is not of as many starts as `grid`;
+// otherwise only std::bad_alloc.
+RepeatBounds FindRepeatBounds(const SuffixOrder& order, const CandidateGrid& grid);
 
 // The repeating candidates of a grid: the first of two or more equal ones in
 // the candidate list. At start i those are the lengths above before[i] and up

@@ -1,6 +1,7 @@
 #include "SuffixOrder.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <stdexcept>
 #include <unordered_map>
@@ -50,6 +51,76 @@ SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGri
         order.common[k] = static_cast<std::uint32_t>(common);
     }
     return order;
+}
+
+namespace {
+
+// Thrown inside OrderByComparing only, to leave the sort once its budget is spent.
+struct OutOfComparisons {};
+
+}  // namespace
+
+std::optional<SuffixOrder> OrderByComparing(std::u16string_view prepared, const CandidateGrid& grid,
+                                            std::size_t maxCompared)
+{
+    const std::size_t n = grid.starts.size();
+    std::size_t left = maxCompared;
+    // The common prefix of the suffixes from two positions, paid for from the budget.
+    auto common = [&](std::size_t a, std::size_t b) {
+        const std::size_t most = prepared.size() - std::max(a, b);
+        std::size_t k = 0;
+        while (k < most && prepared[a + k] == prepared[b + k])
+            ++k;
+        if (k >= left)
+            throw OutOfComparisons{};
+        left -= k + 1;
+        return k;
+    };
+    SuffixOrder order;
+    order.byRank.resize(n);
+    std::iota(order.byRank.begin(), order.byRank.end(), 0u);
+    order.common.assign(n, 0);
+    try {
+        std::sort(order.byRank.begin(), order.byRank.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const std::size_t from = grid.starts[a], to = grid.starts[b];
+            if (from == to)
+                return a < b;
+            const std::size_t k = common(from, to);
+            // A suffix that ends first is the lower one.
+            if (from + k == prepared.size())
+                return true;
+            if (to + k == prepared.size())
+                return false;
+            return prepared[from + k] < prepared[to + k];
+        });
+        for (std::size_t k = 1; k < n; ++k) {
+            const std::size_t from = grid.starts[order.byRank[k - 1]], to = grid.starts[order.byRank[k]];
+            order.common[k] = static_cast<std::uint32_t>(from == to ? prepared.size() - to : common(from, to));
+        }
+    } catch (const OutOfComparisons&) {
+        return std::nullopt;
+    }
+    return order;
+}
+
+CharacterOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid)
+{
+    // Sorting n starts takes about n·log2(n) comparisons, each of a few
+    // characters on data that does not repeat at length. Worth a try only
+    // when that is well below indexing the data; then allow as many
+    // characters as the data holds.
+    const std::size_t n = grid.starts.size(), length = prepared.size();
+    const std::size_t log2n = static_cast<std::size_t>(std::bit_width(n));
+    CharacterOrder result;
+    if (n * log2n <= length / 8) {
+        if (std::optional<SuffixOrder> compared = OrderByComparing(prepared, grid, length)) {
+            result.order = std::move(*compared);
+            return result;
+        }
+    }
+    result.index = std::make_unique<SuffixIndex>(prepared);
+    result.order = OrderOverCharacters(prepared, grid, *result.index);
+    return result;
 }
 
 SuffixOrder OrderStarts(std::u16string_view prepared, const CandidateGrid& grid, double keyLength,

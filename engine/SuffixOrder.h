@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,29 @@ SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::siz
 // the whole remaining suffix in common). O(n log n + L) for L characters;
 // throws only std::bad_alloc.
 SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid, const SuffixIndex& index);
+
+// The same order as OrderOverCharacters, found by comparing the starts'
+// suffixes directly instead of indexing every character: far cheaper when
+// the starts are few and their suffixes part soon, as in long data at a long
+// key length. Gives nullopt, having done about `maxCompared` character
+// comparisons, when that is not enough (long repeats, periodic data); the
+// caller then builds the index. O(n log n + maxCompared) time, O(n) memory;
+// throws only std::bad_alloc.
+std::optional<SuffixOrder> OrderByComparing(std::u16string_view prepared, const CandidateGrid& grid,
+                                            std::size_t maxCompared);
+
+// The order over characters of a run, and the index it was read from when
+// one had to be built.
+struct CharacterOrder {
+    SuffixOrder order;
+    std::unique_ptr<SuffixIndex> index;  // null when comparing was enough
+};
+
+// The starts of `grid` (a key length that is not whole) ordered over the
+// characters of `prepared`: by comparing when the starts are few against the
+// data and that is enough, by a suffix index of the data otherwise (so at
+// most a linear amount of comparing is wasted). Throws only std::bad_alloc.
+CharacterOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid);
 
 // The order the repeat bounds of `grid` are read from: over codes for a
 // whole key length, over `characters` (a suffix index of `prepared`)

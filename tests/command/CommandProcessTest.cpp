@@ -360,11 +360,12 @@ void CommandProcessTest::charactersAtTheBound()
              oneMore.err.constData());
 }
 
-// 3.9 million characters of codes 1000.5 long are within the bounds (3,897
-// codes, some 160 MB kept while the run lasts: the characters' suffix index
-// above all); with 160 MB of address space the run fails for want of memory.
-// Codes that long never repeat in letters drawn at random, so a run that did
-// finish would print little beyond the data itself.
+// 3.9 million characters of codes 100.5 long are within the bounds (38,806
+// codes, too many to order by comparing alone, so some 160 MB are kept while
+// the run lasts: the characters' suffix index above all); with 160 MB of
+// address space the run fails for want of memory. Codes that long never
+// repeat in letters drawn at random, so a run that did finish would print
+// little beyond the data itself.
 void CommandProcessTest::outOfMemory()
 {
     // AddressSanitizer reserves terabytes of address space for its shadow
@@ -384,7 +385,7 @@ void CommandProcessTest::outOfMemory()
         letter = static_cast<char>('a' + (state >> 16) % 8);
     }
     const Testing::Finished run = Testing::RunProgram(
-        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 160000 && exec "$0" -k 1000.5)", QUORREL_PROGRAM}, data);
+        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 160000 && exec "$0" -k 100.5)", QUORREL_PROGRAM}, data);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray("quorrel: there was not enough memory to finish the analysis\n"));
     QCOMPARE(run.status, 1);

@@ -3,8 +3,13 @@
 #include "RecordingControls.h"
 #include "Reference.h"
 
+#include <CandidateGrid.h>
+#include <Engine.h>
+#include <SuffixOrder.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +66,37 @@ std::u16string RandomCodes(std::mt19937& random, const std::u16string& units, st
     return data;
 }
 
+// Runs `data` and `key` through the engine and the reference after another
+// run, and compares every list, text and the operation log.
+void ExpectSameAsReference(const std::u16string& data, const std::u16string& key, ReferenceControls& reference)
+{
+    RecordingControls engine;
+    // A previous run's results, so that what a run leaves alone shows.
+    engine.Analyze(u"ab ab", u"1");
+    engine.log.clear();
+    engine.Analyze(data, key);
+
+    reference.Data = u"ab ab";
+    reference.KWL = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
+    ReferenceAnalyze(reference);
+    OpLog log;
+    reference.log = &log;
+    reference.Data = data;
+    reference.KWL = key;
+    ReferenceAnalyze(reference);
+
+    ASSERT_EQ(engine.log, log);
+    ASSERT_EQ(RecordingControls::Entries(engine.Patterns), reference.Patterns.entries);
+    ASSERT_EQ(RecordingControls::Entries(engine.RpPatterns), reference.RpPatterns.entries);
+    ASSERT_EQ(RecordingControls::Entries(engine.Use), reference.Use.entries);
+    ASSERT_EQ(RecordingControls::Entries(engine.KWDS), reference.KWDS.entries);
+    ASSERT_EQ(engine.RpPatterns.SelectedIndex(), reference.RpPatterns.selected);
+    ASSERT_EQ(engine.Patterns.SelectedIndex(), reference.Patterns.selected);
+    ASSERT_EQ(engine.Excep.text, reference.Excep);
+    ASSERT_EQ(engine.RKeys.text, reference.RKeys);
+    ASSERT_TRUE(engine.MirrorsMatch());
+}
+
 }  // namespace
 
 TEST(Differential, EngineMatchesTheStepByStepProcedure)
@@ -83,32 +119,10 @@ TEST(Differential, EngineMatchesTheStepByStepProcedure)
         SCOPED_TRACE("round " + std::to_string(round) + ", alphabet " + alphabet.name + ", data \"" +
                      Printable(data) + "\", key \"" + Printable(key) + "\"");
 
-        RecordingControls engine;
-        // A previous run's results, so that what a run leaves alone shows.
-        engine.Analyze(u"ab ab", u"1");
-        engine.log.clear();
-        engine.Analyze(data, key);
-
         ReferenceControls reference;
-        reference.Data = u"ab ab";
-        reference.KWL = std::u16string(u"1");  // assigning the literal trips a false -Wrestrict in GCC 12
-        ReferenceAnalyze(reference);
-        OpLog log;
-        reference.log = &log;
-        reference.Data = data;
-        reference.KWL = key;
-        ReferenceAnalyze(reference);
-
-        ASSERT_EQ(engine.log, log);
-        ASSERT_EQ(RecordingControls::Entries(engine.Patterns), reference.Patterns.entries);
-        ASSERT_EQ(RecordingControls::Entries(engine.RpPatterns), reference.RpPatterns.entries);
-        ASSERT_EQ(RecordingControls::Entries(engine.Use), reference.Use.entries);
-        ASSERT_EQ(RecordingControls::Entries(engine.KWDS), reference.KWDS.entries);
-        ASSERT_EQ(engine.RpPatterns.SelectedIndex(), reference.RpPatterns.selected);
-        ASSERT_EQ(engine.Patterns.SelectedIndex(), reference.Patterns.selected);
-        ASSERT_EQ(engine.Excep.text, reference.Excep);
-        ASSERT_EQ(engine.RKeys.text, reference.RKeys);
-        ASSERT_TRUE(engine.MirrorsMatch());
+        ExpectSameAsReference(data, key, reference);
+        if (HasFatalFailure())
+            return;
         repeating += reference.RpPatterns.entries.size() > 1;
         masking += !reference.Use.entries.empty();
         ordering += reference.KWDS.entries.size() > 1;
@@ -117,4 +131,48 @@ TEST(Differential, EngineMatchesTheStepByStepProcedure)
     EXPECT_GE(repeating, 1000) << "rounds with two or more repeating patterns";
     EXPECT_GE(masking, 1000) << "rounds where a pattern masked something";
     EXPECT_GE(ordering, 1000) << "rounds with two or more keyword pieces to order";
+}
+
+// Long keys over a few hundred characters: few starts, which a run orders by
+// comparing their text instead of indexing it. A stretch copied elsewhere
+// gives long repeats, and so patterns to mask and keywords to order.
+TEST(Differential, LongKeysMatchTheStepByStepProcedure)
+{
+    const std::u16string keys[] = {u"40.5", u"50.5", u"61.25", u"75.5", u"99.5", u"45"};
+    std::mt19937 random(1213);
+    int compared = 0, repeating = 0, masking = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::u16string& key = keys[random() % std::size(keys)];
+        std::u16string data;
+        const std::size_t length = 400 + random() % 200;
+        const std::size_t letters = 2 + random() % 5;
+        for (std::size_t k = 0; k < length; ++k)
+            data += static_cast<char16_t>(u'a' + random() % letters);
+        const double K = Engine::ReadKeyLength(key);
+        const Engine::CandidateGrid starts = Engine::MakeCandidateGrid(length + 1, K);
+        if (random() % 4 != 0 && starts.starts.size() > 2) {
+            // From one start to another, so that equal candidates follow.
+            const std::size_t from = starts.starts[random() % (starts.starts.size() - 1)];
+            const std::size_t to = starts.starts[random() % (starts.starts.size() - 1)];
+            const std::size_t copied = std::min(length - std::max(from, to), static_cast<std::size_t>(K * 2.5));
+            data.replace(to, copied, data.substr(from, copied));
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", data \"" + Printable(data) + "\", key \"" +
+                     Printable(key) + "\"");
+
+        ReferenceControls reference;
+        ExpectSameAsReference(data, key, reference);
+        if (HasFatalFailure())
+            return;
+        const std::u16string prepared = Engine::PrepareData(data);
+        const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(prepared.size(), K);
+        compared += !grid.whole && Engine::OrderOverCharacters(prepared, grid).index == nullptr;
+        repeating += reference.RpPatterns.entries.size() > 1;
+        masking += !reference.Use.entries.empty();
+    }
+    // Most rounds take the comparing order, and many find what to mask
+    // (today 220, 102 and 136 of 300).
+    EXPECT_GE(compared, 150) << "rounds ordered by comparing";
+    EXPECT_GE(repeating, 60) << "rounds with two or more repeating patterns";
+    EXPECT_GE(masking, 75) << "rounds where a pattern masked something";
 }
