@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace Engine {
 
 namespace {
 constexpr char16_t Star = u'*';
+// Building the index costs some tens of nanoseconds a character, looking at
+// a character about one.
+constexpr std::size_t ScanBudgetPerCharacter = 16;
+constexpr std::size_t ScanBudgetAtLeast = 4096;
 }
 
 Masking::Masking(std::u16string_view prepared)
     : prepared_(prepared), work_(prepared), starsBefore_(prepared.size() + 1),
-      starTree_(prepared.size() + 1, 0)
+      starTree_(prepared.size() + 1, 0), scanBudget_(ScanBudgetPerCharacter * prepared.size() + ScanBudgetAtLeast)
 {
     starsBefore_[0] = 0;
     for (std::size_t k = 0; k < prepared.size(); ++k) {
@@ -26,9 +31,13 @@ Masking::Masking(std::u16string_view prepared)
     }
 }
 
-Masking::Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index) : Masking(prepared)
+Masking::Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index,
+                 std::optional<std::size_t> lookingBudget)
+    : Masking(prepared)
 {
     index_ = std::move(index);
+    if (lookingBudget)
+        scanBudget_ = *lookingBudget;
 }
 
 const SuffixIndex& Masking::Index()
@@ -81,6 +90,54 @@ bool Masking::MaskStarFree(std::size_t begin, std::size_t length)
     // such occurrence past the stretch just masked.
     if (nonStars_ < length)
         return false;
+    if (index_)
+        return MaskStarFreeByIndex(begin, length);
+    const std::u16string_view pattern = prepared_.substr(begin, length);
+    found_.clear();
+    for (std::size_t from = 0;;) {
+        const std::optional<std::size_t> at = Scan(work_, pattern, from);
+        if (!at)
+            return MaskStarFreeByIndex(begin, length);  // nothing overwritten yet
+        if (*at == npos)
+            break;
+        found_.push_back(*at);
+        from = *at + length;
+    }
+    for (const std::size_t at : found_)
+        Overwrite(at, length);
+    return !found_.empty();
+}
+
+std::optional<std::size_t> Masking::Scan(std::u16string_view text, std::u16string_view pattern, std::size_t from)
+{
+    using Traits = std::char_traits<char16_t>;
+    const std::size_t length = pattern.size();
+    while (from + length <= text.size()) {
+        // Skipping to the pattern's first character costs what it passes.
+        const std::size_t last = text.size() - length + 1;
+        const char16_t* next = Traits::find(text.data() + from, last - from, pattern[0]);
+        const std::size_t at = next ? static_cast<std::size_t>(next - text.data()) : last;
+        std::size_t k = 1;
+        if (next)
+            while (k < length && text[at + k] == pattern[k])
+                ++k;
+        const std::size_t spent = at - from + k;
+        if (spent > scanBudget_) {
+            scanBudget_ = 0;
+            return std::nullopt;
+        }
+        scanBudget_ -= spent;
+        if (!next)
+            break;
+        if (k == length)
+            return at;
+        from = at + 1;
+    }
+    return npos;
+}
+
+bool Masking::MaskStarFreeByIndex(std::size_t begin, std::size_t length)
+{
     found_.clear();
     Index().ForEachOccurrence(begin, length, [&](std::size_t at) {
         if (work_[at] != Star && work_[at + length - 1] != Star && StarsInWork(at, at + length) == 0)
@@ -134,8 +191,15 @@ std::uint64_t Masking::FirstPosition(std::u16string_view pattern)
 {
     if (pattern.empty())
         return 1;
-    const std::size_t at = Index().Find(pattern);
-    return at == SuffixIndex::npos ? 0 : at + 1;
+    std::size_t at = npos;
+    if (index_) {
+        at = index_->Find(pattern);
+    } else if (const std::optional<std::size_t> scanned = Scan(prepared_, pattern, 0)) {
+        at = *scanned;
+    } else {
+        at = Index().Find(pattern);
+    }
+    return at == npos ? 0 : at + 1;
 }
 
 }  // namespace Engine

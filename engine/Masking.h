@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,11 @@ class Masking {
 public:
     explicit Masking(std::u16string_view prepared);
     // The same, taking over a suffix index of `prepared` already built
-    // (nullptr: built on first need). Throws only std::bad_alloc.
-    Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index);
+    // (nullptr: built on first need, once searching by looking has compared
+    // `lookingBudget` characters in all; by default 16 for each character of
+    // the data). Throws only std::bad_alloc.
+    Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index,
+            std::optional<std::size_t> lookingBudget = std::nullopt);
 
     // Masks with the pattern prepared[begin, begin + length) and says whether
     // it found anything to mask. A pattern made only of "*" is searched once:
@@ -36,7 +40,14 @@ public:
     std::u16string_view Prepared() const { return prepared_; }
 
 private:
+    static constexpr std::size_t npos = SuffixIndex::npos;
+
     bool MaskStarFree(std::size_t begin, std::size_t length);
+    bool MaskStarFreeByIndex(std::size_t begin, std::size_t length);
+    // Where `pattern` next occurs in `text` from `from` on (npos: nowhere),
+    // by looking, while the characters looked at stay within the budget;
+    // nullopt once they would not, and from then on the index answers.
+    std::optional<std::size_t> Scan(std::u16string_view text, std::u16string_view pattern, std::size_t from);
     bool MaskAllStars(std::size_t length) const;
     bool MaskMixed(std::u16string_view pattern);
     void Overwrite(std::size_t at, std::size_t length);
@@ -50,6 +61,10 @@ private:
     std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> starTree_;          // Fenwick tree over "*" in work_
     std::size_t nonStars_ = 0;                // characters of work_ other than "*"
     std::unique_ptr<SuffixIndex> index_;      // built on first need
+    // Characters that searching by looking may still compare before the
+    // index is worth building: a run whose first few patterns mask nearly
+    // everything, such as random codes, never needs it.
+    std::size_t scanBudget_ = 0;
     std::vector<std::size_t> found_;
 };
 
