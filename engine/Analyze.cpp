@@ -128,12 +128,13 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
         overCodes = OrderOverCodes(*prepared, grid->starts.size(), grid->lengths.front());
     else if (!grid->starts.empty())
         overCharacters = OrderOverCharacters(*prepared, *grid);
-    out.bounds = FindRepeatBounds(grid->whole ? overCodes : overCharacters.order, *grid);
-    overCodes = {};
+    const SuffixOrder& startOrder = grid->whole ? overCodes : overCharacters.order;
+    out.bounds = FindRepeatBounds(startOrder, *grid);
     const RepeatingCandidates repeating(*grid, out.bounds);
     out.repeats = repeating.Count();
     budget.CountRepeats(out.repeats);
-    out.facts = std::make_shared<const PatternFacts>(prepared, grid, &overCharacters.order);
+    out.facts = std::make_shared<const PatternFacts>(prepared, grid, &startOrder);
+    overCodes = {};
     overCharacters.order = {};
 
     std::vector<Stretch> stretches = RepeatingStretches(*grid, repeating, out.repeats);

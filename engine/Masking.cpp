@@ -16,19 +16,12 @@ constexpr std::size_t ScanBudgetAtLeast = 4096;
 
 Masking::Masking(std::u16string_view prepared)
     : prepared_(prepared), work_(prepared), starsBefore_(prepared.size() + 1),
-      starTree_(prepared.size() + 1, 0), scanBudget_(ScanBudgetPerCharacter * prepared.size() + ScanBudgetAtLeast)
+      scanBudget_(ScanBudgetPerCharacter * prepared.size() + ScanBudgetAtLeast)
 {
     starsBefore_[0] = 0;
-    for (std::size_t k = 0; k < prepared.size(); ++k) {
-        const bool star = prepared[k] == Star;
-        starsBefore_[k + 1] = starsBefore_[k] + (star ? 1 : 0);
-        if (star) {
-            for (std::size_t node = k + 1; node < starTree_.size(); node += node & (~node + 1))
-                ++starTree_[node];
-        } else {
-            ++nonStars_;
-        }
-    }
+    for (std::size_t k = 0; k < prepared.size(); ++k)
+        starsBefore_[k + 1] = starsBefore_[k] + (prepared[k] == Star ? 1 : 0);
+    nonStars_ = prepared.size() - starsBefore_[prepared.size()];
 }
 
 Masking::Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> index,
@@ -67,6 +60,18 @@ void Masking::Overwrite(std::size_t at, std::size_t length)
         --nonStars_;
         for (std::size_t node = k + 1; node < starTree_.size(); node += node & (~node + 1))
             ++starTree_[node];
+    }
+}
+
+void Masking::CountStarsInWork()
+{
+    // Each node adds itself to the one above it: O(n), once.
+    starTree_.assign(work_.size() + 1, 0);
+    for (std::size_t node = 1; node < starTree_.size(); ++node) {
+        starTree_[node] += work_[node - 1] == Star ? 1 : 0;
+        const std::size_t above = node + (node & (~node + 1));
+        if (above < starTree_.size())
+            starTree_[above] += starTree_[node];
     }
 }
 
@@ -138,6 +143,8 @@ std::optional<std::size_t> Masking::Scan(std::u16string_view text, std::u16strin
 
 bool Masking::MaskStarFreeByIndex(std::size_t begin, std::size_t length)
 {
+    if (starTree_.empty())
+        CountStarsInWork();
     found_.clear();
     Index().ForEachOccurrence(begin, length, [&](std::size_t at) {
         if (work_[at] != Star && work_[at + length - 1] != Star && StarsInWork(at, at + length) == 0)

@@ -51,6 +51,7 @@ private:
     bool MaskAllStars(std::size_t length) const;
     bool MaskMixed(std::u16string_view pattern);
     void Overwrite(std::size_t at, std::size_t length);
+    void CountStarsInWork();
     std::size_t StarsInWork(std::size_t begin, std::size_t end) const;
     const SuffixIndex& Index();
 
@@ -58,7 +59,9 @@ private:
     std::u16string work_;
     // Both as large as the data: lent by the workspace run after run.
     std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>> starsBefore_;  // "*" in prepared[0, k)
-    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> starTree_;          // Fenwick tree over "*" in work_
+    // Fenwick tree over "*" in work_, for the occurrences the index finds:
+    // counted when the index is first asked, kept up to date from then on.
+    std::vector<std::uint32_t, BulkAllocator<std::uint32_t>> starTree_;
     std::size_t nonStars_ = 0;                // characters of work_ other than "*"
     std::unique_ptr<SuffixIndex> index_;      // built on first need
     // Characters that searching by looking may still compare before the

@@ -9,60 +9,42 @@
 namespace Engine {
 
 PatternFacts::PatternFacts(std::shared_ptr<const std::u16string> prepared, std::shared_ptr<const CandidateGrid> grid,
-                           const SuffixOrder* overCharacters)
+                           const SuffixOrder* startOrder)
     : prepared_(std::move(prepared)), grid_(std::move(grid))
 {
     if (!prepared_ || !grid_)
         throw std::invalid_argument("pattern facts need the prepared data and its grid");
-    OrderStarts(overCharacters);
+    OrderStarts(startOrder);
 }
 
 PatternFacts::PatternFacts(std::u16string_view dataText, double keyLength)
     : prepared_(std::make_shared<const std::u16string>(PrepareData(dataText))),
       grid_(std::make_shared<const CandidateGrid>(MakeCandidateGrid(prepared_->size(), keyLength)))
 {
-    CharacterOrder order;
-    if (!grid_->whole && !grid_->starts.empty())
-        order = OrderOverCharacters(*prepared_, *grid_);
-    OrderStarts(&order.order);
+    const CandidateGrid& grid = *grid_;
+    if (grid.starts.empty())
+        return;
+    if (grid.whole) {
+        const SuffixOrder order = OrderOverCodes(*prepared_, grid.starts.size(), grid.lengths.front());
+        OrderStarts(&order);
+    } else {
+        const CharacterOrder order = OrderOverCharacters(*prepared_, grid);
+        OrderStarts(&order.order);
+    }
 }
 
-void PatternFacts::OrderStarts(const SuffixOrder* overCharacters)
+void PatternFacts::OrderStarts(const SuffixOrder* startOrder)
 {
     const CandidateGrid& grid = *grid_;
-    const std::u16string_view text = *prepared_;
     const std::size_t n = grid.starts.size();
     if (n == 0)
         return;
-    if (!grid.whole) {
-        if (!overCharacters || overCharacters->byRank.size() != n)
-            throw std::invalid_argument("a key length that is not whole needs the order of the starts over characters");
-        end_ = text.size();
-        order_ = overCharacters->byRank;
-        return;
-    }
-    order_.resize(n);
-    std::iota(order_.begin(), order_.end(), 0u);
-    // A whole key length K: start i is code i, and every candidate a run of
-    // whole codes. Codes numbered in the order of their text make the order
-    // of the code sequences that of their characters.
-    const std::size_t K = grid.lengths.front();
-    end_ = n * K;
-    auto code = [&](std::uint32_t c) { return text.substr(std::size_t{c} * K, K); };
-    std::vector<std::uint32_t> byText(n);
-    std::iota(byText.begin(), byText.end(), 0u);
-    std::sort(byText.begin(), byText.end(), [&](std::uint32_t a, std::uint32_t b) { return code(a) < code(b); });
-    std::vector<std::uint32_t> ids(n);
-    std::uint32_t id = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-        if (k > 0 && code(byText[k]) != code(byText[k - 1]))
-            ++id;
-        ids[byText[k]] = id;
-    }
-    byText = {};
-    const SuffixIndex codes(ids);
-    for (std::size_t c = 0; c < n; ++c)
-        order_[codes.RankOf(c)] = static_cast<std::uint32_t>(c);
+    if (!startOrder || startOrder->byRank.size() != n)
+        throw std::invalid_argument("pattern facts need the run's order of the starts");
+    // A whole key length orders the starts by their codes: the text that
+    // follows them counts up to the last whole code.
+    end_ = grid.whole ? n * grid.lengths.front() : prepared_->size();
+    order_ = startOrder->byRank;
 }
 
 std::u16string_view PatternFacts::Following(std::uint32_t start, std::size_t length) const

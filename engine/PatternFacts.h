@@ -30,14 +30,12 @@ struct PatternPlaces {
 // Neither copies nor moves.
 class PatternFacts {
 public:
-    // The facts of a run's prepared data and grid. A key length that is not
-    // whole takes the run's order of the starts over characters (`overCharacters`,
-    // from OrderOverCharacters or OrderByComparing) and throws
-    // std::invalid_argument without one of as many starts; a whole one orders
-    // the starts by their codes and needs none. O(n log n) time for n codes.
-    // Otherwise throws only std::bad_alloc.
+    // The facts of a run's prepared data and grid, with the run's order of
+    // the starts (OrderOverCodes for a whole key length, OrderOverCharacters
+    // otherwise): throws std::invalid_argument without one of as many starts.
+    // O(n) time for n codes. Otherwise throws only std::bad_alloc.
     PatternFacts(std::shared_ptr<const std::u16string> prepared, std::shared_ptr<const CandidateGrid> grid,
-                 const SuffixOrder* overCharacters);
+                 const SuffixOrder* startOrder);
     // The facts of `dataText` as typed and `keyLength` as read
     // (ReadKeyLength), for a caller without a run: the data goes through
     // PrepareData, and a key length that is not whole orders the starts as a
@@ -63,7 +61,7 @@ private:
     // pattern, or also those that begin with it.
     enum class Passing { Before, BeforeOrEqual };
 
-    void OrderStarts(const SuffixOrder* overCharacters);
+    void OrderStarts(const SuffixOrder* startOrder);
     std::u16string_view Following(std::uint32_t start, std::size_t length) const;
     // The first place in order_ whose start's text `passing` does not pass.
     std::size_t PartitionPoint(std::u16string_view pattern, Passing passing) const;

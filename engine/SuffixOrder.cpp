@@ -12,11 +12,27 @@ SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::siz
 {
     std::vector<std::uint32_t> ids(n);
     {
+        std::vector<std::u16string_view> distinct;
         std::unordered_map<std::u16string_view, std::uint32_t> idOf;
         idOf.reserve(n);
-        for (std::size_t c = 0; c < n; ++c)
-            ids[c] = idOf.try_emplace(prepared.substr(c * K, K), static_cast<std::uint32_t>(idOf.size()))
-                         .first->second;
+        for (std::size_t c = 0; c < n; ++c) {
+            const std::u16string_view code = prepared.substr(c * K, K);
+            const auto [at, added] = idOf.try_emplace(code, static_cast<std::uint32_t>(distinct.size()));
+            if (added)
+                distinct.push_back(code);
+            ids[c] = at->second;
+        }
+        // Numbered in the order of their text, codes order their sequences as
+        // the characters would.
+        std::vector<std::uint32_t> byText(distinct.size());
+        std::iota(byText.begin(), byText.end(), 0u);
+        std::sort(byText.begin(), byText.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
+        std::vector<std::uint32_t> textRank(distinct.size());
+        for (std::size_t k = 0; k < byText.size(); ++k)
+            textRank[byText[k]] = static_cast<std::uint32_t>(k);
+        for (std::uint32_t& id : ids)
+            id = textRank[id];
     }
     const SuffixIndex index(ids);
     SuffixOrder order;

@@ -22,8 +22,10 @@ struct SuffixOrder {
 
 // Whole key length K over the first n codes of `prepared`: the suffixes of
 // the code ids order the starts, and c common codes are c·K characters. A
-// common prefix never runs past the last code. O(n) expected time and memory;
-// throws only std::bad_alloc.
+// common prefix never runs past the last code. Codes are numbered in the
+// order of their text, so that the order is also that of the characters from
+// each start up to the last whole code. O(n + d log d) expected time for d
+// distinct codes, O(n) memory; throws only std::bad_alloc.
 SuffixOrder OrderOverCodes(std::u16string_view prepared, std::size_t n, std::size_t K);
 
 // Any other key length: the starts of `grid` ranked by the suffix index of
