@@ -184,9 +184,10 @@ std::u16string RandomLetters(std::size_t characters)
     return data;
 }
 
-// The slowest data found within the bounds: almost 4 million random letters
-// cut in codes of 1000.5, which keep about 400 MB, nearly all of it the
-// characters' suffix index (built once, for the repeat search and masking).
+// Once the slowest data found within the bounds: almost 4 million random
+// letters cut in codes of 1000.5, which needed a suffix index of every
+// character. Its 3,988 starts are now ordered by comparing their text, and
+// nothing repeats, so masking needs no index either.
 void BM_Analyze_SlowestWithinBounds(benchmark::State& state)
 {
     const auto characters = static_cast<std::size_t>(state.range(0));

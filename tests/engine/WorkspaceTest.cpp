@@ -56,9 +56,10 @@ Lists Fresh(const std::u16string& data, const std::u16string& keyLength)
     return Read(run);
 }
 
-// Mostly large runs (the suffix index's arrays pass the bulk threshold of 4
-// MB from about a million characters), with a small one between them that
-// must not be served stale blocks' contents.
+// Mostly large runs, with a small one between them that must not be served
+// stale blocks' contents. At 100.5 the starts are too many to order by
+// comparing, so the suffix index's arrays pass the bulk threshold of 4 MB
+// from about a million characters; at 1000.5 only masking's arrays do.
 TEST(WorkspaceTest, RunsOnLentBlocksGiveWhatFreshOnesGive)
 {
     struct Case {
@@ -67,10 +68,11 @@ TEST(WorkspaceTest, RunsOnLentBlocksGiveWhatFreshOnesGive)
         const char16_t* keyLength;
     };
     const Case cases[] = {
-        {1'200'000, 1, u"1000.5"},
+        {1'200'000, 1, u"100.5"},
         {300, 3, u"2"},
-        {1'100'000, 4, u"999.5"},
+        {1'100'000, 4, u"99.5"},
         {1'200'000, 5, u"1000.5"},
+        {1'200'000, 6, u"100.5"},
     };
     Testing::RecordingControls reused(Testing::Logging::Off);
     for (const Case& c : cases) {
