@@ -122,13 +122,15 @@ std::optional<SuffixOrder> OrderByComparing(std::u16string_view prepared, const 
 CharacterOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid)
 {
     // Sorting n starts takes about n·log2(n) comparisons, each of a few
-    // characters on data that does not repeat at length. Worth a try only
-    // when that is well below indexing the data; then allow as many
-    // characters as the data holds.
+    // characters on data that does not repeat at length. Worth a try when
+    // that is at most one comparison per character of the data, several
+    // times less work than indexing it even when each one misses the cache;
+    // then allow as many characters as the data holds, so that long repeats
+    // waste at most that before the index is built.
     const std::size_t n = grid.starts.size(), length = prepared.size();
     const std::size_t log2n = static_cast<std::size_t>(std::bit_width(n));
     CharacterOrder result;
-    if (n * log2n <= length / 8) {
+    if (n * log2n <= length) {
         if (std::optional<SuffixOrder> compared = OrderByComparing(prepared, grid, length)) {
             result.order = std::move(*compared);
             return result;

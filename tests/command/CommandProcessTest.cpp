@@ -360,10 +360,11 @@ void CommandProcessTest::charactersAtTheBound()
              oneMore.err.constData());
 }
 
-// 3.9 million characters of codes 100.5 long are within the bounds (38,806
-// codes, too many to order by comparing alone, so some 160 MB are kept while
-// the run lasts: the characters' suffix index above all); with 160 MB of
-// address space the run fails for want of memory. Codes that long never
+// 3.9 million characters of codes 1000.5 long are within the bounds (3,897
+// codes). The same 8,000 letters at every 20th start make those starts too
+// alike to order by comparing, so some 160 MB are kept while the run lasts:
+// the characters' suffix index above all; with 160 MB of address space the
+// run fails for want of memory. Beyond those letters, codes that long never
 // repeat in letters drawn at random, so a run that did finish would print
 // little beyond the data itself.
 void CommandProcessTest::outOfMemory()
@@ -384,8 +385,11 @@ void CommandProcessTest::outOfMemory()
         state = state * 1'103'515'245u + 12'345u;
         letter = static_cast<char>('a' + (state >> 16) % 8);
     }
+    const QByteArray phrase = data.left(8'000);
+    for (qsizetype at = 20'010; at + phrase.size() <= data.size(); at += 20'010)  // every 20th start of 1000.5
+        data.replace(at, phrase.size(), phrase);
     const Testing::Finished run = Testing::RunProgram(
-        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 160000 && exec "$0" -k 100.5)", QUORREL_PROGRAM}, data);
+        QStringLiteral("/bin/bash"), {"-c", R"(ulimit -v 160000 && exec "$0" -k 1000.5)", QUORREL_PROGRAM}, data);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray("quorrel: there was not enough memory to finish the analysis\n"));
     QCOMPARE(run.status, 1);

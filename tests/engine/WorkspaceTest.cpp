@@ -4,13 +4,16 @@
 // from the data's length read through a view without a copy.
 
 #include <Budget.h>
+#include <CandidateGrid.h>
 #include <Engine.h>
 #include <PlainControls.h>
 #include <RecordingControls.h>
+#include <SuffixOrder.h>
 #include <Workspace.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -19,14 +22,28 @@
 
 namespace {
 
-// Random letters a-h, the same each time: enough of them gives the suffix
-// index arrays of several megabytes that the workspace keeps.
-std::u16string RandomLetters(std::size_t characters, unsigned seed)
+// Whether the same 8,000 letters are written at every 20th start.
+enum class Planted { No, Yes };
+
+// Random letters a-h, the same each time. Planted letters make those starts
+// share long prefixes, too long to order the starts by comparing: the run
+// then builds the suffix index, whose arrays of several megabytes the
+// workspace keeps.
+std::u16string RandomLetters(std::size_t characters, unsigned seed, double K = 0, Planted planted = Planted::No)
 {
     std::mt19937 rng(seed);
     std::u16string data(characters, u'a');
     for (auto& letter : data)
         letter = static_cast<char16_t>(u'a' + rng() % 8);
+    if (planted == Planted::Yes) {
+        const std::u16string phrase = data.substr(0, 8'000);
+        for (std::size_t start = 20;; start += 20) {
+            const auto at = static_cast<std::size_t>(std::nearbyint(static_cast<double>(start) * K));
+            if (at + phrase.size() > data.size())
+                break;
+            data.replace(at, phrase.size(), phrase);
+        }
+    }
     return data;
 }
 
@@ -57,29 +74,34 @@ Lists Fresh(const std::u16string& data, const std::u16string& keyLength)
 }
 
 // Mostly large runs, with a small one between them that must not be served
-// stale blocks' contents. At 100.5 the starts are too many to order by
-// comparing, so the suffix index's arrays pass the bulk threshold of 4 MB
-// from about a million characters; at 1000.5 only masking's arrays do.
+// stale blocks' contents. Planted letters send the order of the starts to the
+// suffix index, whose arrays pass the bulk threshold of 4 MB from about a
+// million characters; without them only masking's arrays do.
 TEST(WorkspaceTest, RunsOnLentBlocksGiveWhatFreshOnesGive)
 {
     struct Case {
         std::size_t characters;
         unsigned seed;
         const char16_t* keyLength;
+        Planted planted;
     };
     const Case cases[] = {
-        {1'200'000, 1, u"100.5"},
-        {300, 3, u"2"},
-        {1'100'000, 4, u"99.5"},
-        {1'200'000, 5, u"1000.5"},
-        {1'200'000, 6, u"100.5"},
+        {1'200'000, 1, u"1000.5", Planted::Yes}, {300, 3, u"2", Planted::No},
+        {1'100'000, 4, u"999.5", Planted::Yes},  {1'200'000, 5, u"1000.5", Planted::No},
+        {1'200'000, 6, u"1000.5", Planted::Yes},
     };
     Testing::RecordingControls reused(Testing::Logging::Off);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.characters << " characters, seed " << c.seed);
-        const std::u16string data = RandomLetters(c.characters, c.seed);
+        const std::u16string data =
+            RandomLetters(c.characters, c.seed, Engine::ReadKeyLength(c.keyLength), c.planted);
         reused.Analyze(data, c.keyLength);
         EXPECT_EQ(Read(reused), Fresh(data, c.keyLength));
+        const std::u16string prepared = Engine::PrepareData(data);
+        const Engine::CandidateGrid grid =
+            Engine::MakeCandidateGrid(prepared.size(), Engine::ReadKeyLength(c.keyLength));
+        const bool indexed = !grid.whole && Engine::OrderOverCharacters(prepared, grid).index != nullptr;
+        EXPECT_EQ(indexed, c.planted == Planted::Yes) << "planted letters, and only they, need the index";
         if (c.characters > 1'000'000) {
             EXPECT_GT(reused.workspace.IdleBytes(), 0u) << "a large run leaves its blocks for the next";
         }
