@@ -161,10 +161,11 @@ std::uint64_t PeakBytes(const RunSize& size)
     //   and predecessor pairs, in blocks held whole); masking's work string 2,
     //   star counts 8 and occurrences found 8; the exceptions 2 in the engine
     //   and 2 in their box.
-    // - code: the grid's start, count and real length 16; the repeat search's
-    //   code ids and their map 60, its suffix index of the ids 26, order 8,
-    //   range minima 4 per level (64) and search trees 16; the pattern facts'
-    //   order 4 and code index 26.
+    // - code: the grid's start, count and real length 16; the order of the
+    //   starts: code ids, their map and the distinct codes numbered in text
+    //   order 84, the suffix index of the ids 26 and the order 8; the repeat
+    //   search's range minima 4 per level (64) and search trees 16; the
+    //   pattern facts' copy of the order 4.
     // - repeating pattern: while it is ordered, its stretch 8, length 8 and
     //   the ordering's work 28; then its entry in RpPatterns 12, the reordered
     //   copy 12 and the ordering 4 (the stretch and work are gone by then).
