@@ -161,7 +161,8 @@ std::uint64_t PeakBytes(const RunSize& size)
     //   and predecessor pairs, in blocks held whole); masking's work string 2,
     //   star counts 8 and occurrences found 8; the exceptions 2 in the engine
     //   and 2 in their box.
-    // - code: the grid's start, count and real length 16; the order of the
+    // - code: the grid's start, count and real length 16; the candidate
+    //   list's running counts and their lookup 12; the order of the
     //   starts: code ids, their map and the distinct codes numbered in text
     //   order 84, the suffix index of the ids 26 and the order 8; the repeat
     //   search's range minima 4 per level (64) and search trees 16; the

@@ -180,8 +180,21 @@ void ResultList::SetCandidates(SharedText prepared, std::shared_ptr<const Candid
     if (firsts.back() != g.total || g.total > std::numeric_limits<std::size_t>::max())
         OutOfRange("the candidates of a grid must add up to its total");
 
+    // As many blocks of entries as there are starts, or fewer.
+    unsigned shift = 0;
+    while ((g.total >> shift) > g.starts.size())
+        ++shift;
+    std::vector<std::uint32_t> startAt(g.total == 0 ? 0 : static_cast<std::size_t>(((g.total - 1) >> shift) + 1));
+    std::size_t start = 0;
+    for (std::size_t b = 0; b < startAt.size(); ++b) {
+        const std::uint64_t pos = std::uint64_t{b} << shift;
+        while (firsts[start + 1] <= pos)
+            ++start;
+        startAt[b] = static_cast<std::uint32_t>(start);
+    }
+
     Clear();
-    candidates_ = {std::move(prepared), std::move(grid), std::move(firsts)};
+    candidates_ = {std::move(prepared), std::move(grid), std::move(firsts), std::move(startAt), shift};
     facts_ = std::move(facts);
     computed_ = static_cast<std::size_t>(candidates_.grid->total);
     if (computed_ > 0) {
@@ -212,8 +225,15 @@ ResultList::Located ResultList::Candidate(std::size_t pos) const
 {
     const CandidateGrid& grid = *candidates_.grid;
     const auto& firsts = candidates_.firsts;
-    // The last start whose first candidate is at or before pos.
-    const auto after = std::upper_bound(firsts.begin(), firsts.end(), std::uint64_t{pos});
+    // The last start whose first candidate is at or before pos: at or after
+    // the start holding the block's first entry, at or before the one
+    // holding the next block's.
+    const auto& startAt = candidates_.startAt;
+    const std::size_t block = pos >> candidates_.shift;
+    const std::size_t low = startAt[block];
+    const std::size_t high = block + 1 < startAt.size() ? startAt[block + 1] + 1 : grid.starts.size();
+    const auto after = std::upper_bound(firsts.begin() + static_cast<std::ptrdiff_t>(low) + 1,
+                                        firsts.begin() + static_cast<std::ptrdiff_t>(high), std::uint64_t{pos});
     const auto start = static_cast<std::size_t>(after - firsts.begin()) - 1;
     const auto length = static_cast<std::size_t>(pos - firsts[start]);
     return {&candidates_.prepared, grid.starts[start], grid.lengths[length]};

@@ -204,6 +204,10 @@ private:
         SharedText prepared;
         std::shared_ptr<const CandidateGrid> grid;
         std::vector<std::uint64_t> firsts;  // starts.size() + 1 running counts
+        // The start holding entry b << shift, for each b: a lookup searches
+        // only the few starts between two of these, about one per start.
+        std::vector<std::uint32_t> startAt;
+        unsigned shift = 0;
     };
 
     struct Located {
