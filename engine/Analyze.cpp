@@ -122,25 +122,18 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     // A key length that is not whole may need a suffix index of the
     // characters for it; masking then takes that index over (building one
     // only if a pattern needs it).
-    CharacterOrder overCharacters;
-    SuffixOrder overCodes;
-    if (grid->whole && !grid->starts.empty())
-        overCodes = OrderOverCodes(*prepared, grid->starts.size(), grid->lengths.front());
-    else if (!grid->starts.empty())
-        overCharacters = OrderOverCharacters(*prepared, *grid);
-    const SuffixOrder& startOrder = grid->whole ? overCodes : overCharacters.order;
-    out.bounds = FindRepeatBounds(startOrder, *grid);
+    StartOrder starts = OrderRunStarts(*prepared, *grid);
+    out.bounds = FindRepeatBounds(starts.order, *grid);
     const RepeatingCandidates repeating(*grid, out.bounds);
     out.repeats = repeating.Count();
     budget.CountRepeats(out.repeats);
-    out.facts = std::make_shared<const PatternFacts>(prepared, grid, &startOrder);
-    overCodes = {};
-    overCharacters.order = {};
+    out.facts = std::make_shared<const PatternFacts>(prepared, grid, &starts.order);
+    starts.order = {};
 
     std::vector<Stretch> stretches = RepeatingStretches(*grid, repeating, out.repeats);
     out.byLength = OrderByLength(stretches);
 
-    Masking masking(*prepared, std::move(overCharacters.index));
+    Masking masking(*prepared, std::move(starts.index));
     out.useful.assign(stretches.size(), false);
     std::uint64_t returnKeys = 0;
     for (std::size_t k = 0; k < stretches.size(); ++k) {

@@ -21,16 +21,8 @@ PatternFacts::PatternFacts(std::u16string_view dataText, double keyLength)
     : prepared_(std::make_shared<const std::u16string>(PrepareData(dataText))),
       grid_(std::make_shared<const CandidateGrid>(MakeCandidateGrid(prepared_->size(), keyLength)))
 {
-    const CandidateGrid& grid = *grid_;
-    if (grid.starts.empty())
-        return;
-    if (grid.whole) {
-        const SuffixOrder order = OrderOverCodes(*prepared_, grid.starts.size(), grid.lengths.front());
-        OrderStarts(&order);
-    } else {
-        const CharacterOrder order = OrderOverCharacters(*prepared_, grid);
-        OrderStarts(&order.order);
-    }
+    const StartOrder starts = OrderRunStarts(*prepared_, *grid_);
+    OrderStarts(&starts.order);
 }
 
 void PatternFacts::OrderStarts(const SuffixOrder* startOrder)

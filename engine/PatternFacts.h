@@ -31,8 +31,8 @@ struct PatternPlaces {
 class PatternFacts {
 public:
     // The facts of a run's prepared data and grid, with the run's order of
-    // the starts (OrderOverCodes for a whole key length, OrderOverCharacters
-    // otherwise): throws std::invalid_argument without one of as many starts.
+    // the starts (OrderRunStarts): throws std::invalid_argument without one
+    // of as many starts.
     // O(n) time for n codes. Otherwise throws only std::bad_alloc.
     PatternFacts(std::shared_ptr<const std::u16string> prepared, std::shared_ptr<const CandidateGrid> grid,
                  const SuffixOrder* startOrder);

@@ -26,7 +26,7 @@ RepeatBounds FindRepeatBounds(std::u16string_view prepared, const CandidateGrid&
                               const SuffixIndex* characters);
 
 // The same bounds from an order of the starts the caller has already made
-// (OrderStarts, OrderByComparing), so that a run orders them once. Throws
+// (OrderRunStarts, OrderStarts), so that a run orders them once. Throws
 // std::invalid_argument when `order` is not of as many starts as `grid`;
 // otherwise only std::bad_alloc.
 RepeatBounds FindRepeatBounds(const SuffixOrder& order, const CandidateGrid& grid);

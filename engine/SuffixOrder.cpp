@@ -119,7 +119,7 @@ std::optional<SuffixOrder> OrderByComparing(std::u16string_view prepared, const 
     return order;
 }
 
-CharacterOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid)
+StartOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid)
 {
     // Sorting n starts takes about n·log2(n) comparisons, each of a few
     // characters on data that does not repeat at length. Worth a try when
@@ -129,7 +129,7 @@ CharacterOrder OrderOverCharacters(std::u16string_view prepared, const Candidate
     // waste at most that before the index is built.
     const std::size_t n = grid.starts.size(), length = prepared.size();
     const std::size_t log2n = static_cast<std::size_t>(std::bit_width(n));
-    CharacterOrder result;
+    StartOrder result;
     if (n * log2n <= length) {
         if (std::optional<SuffixOrder> compared = OrderByComparing(prepared, grid, length)) {
             result.order = std::move(*compared);
@@ -138,6 +138,17 @@ CharacterOrder OrderOverCharacters(std::u16string_view prepared, const Candidate
     }
     result.index = std::make_unique<SuffixIndex>(prepared);
     result.order = OrderOverCharacters(prepared, grid, *result.index);
+    return result;
+}
+
+StartOrder OrderRunStarts(std::u16string_view prepared, const CandidateGrid& grid)
+{
+    if (grid.starts.empty())
+        return {};
+    if (!grid.whole)
+        return OrderOverCharacters(prepared, grid);
+    StartOrder result;
+    result.order = OrderOverCodes(prepared, grid.starts.size(), grid.lengths.front());
     return result;
 }
 

@@ -44,18 +44,23 @@ SuffixOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGri
 std::optional<SuffixOrder> OrderByComparing(std::u16string_view prepared, const CandidateGrid& grid,
                                             std::size_t maxCompared);
 
-// The order over characters of a run, and the index it was read from when
-// one had to be built.
-struct CharacterOrder {
+// The order of a run's starts, and the suffix index of the characters it
+// was read from when one had to be built.
+struct StartOrder {
     SuffixOrder order;
-    std::unique_ptr<SuffixIndex> index;  // null when comparing was enough
+    std::unique_ptr<SuffixIndex> index;  // null over codes, or when comparing was enough
 };
 
 // The starts of `grid` (a key length that is not whole) ordered over the
 // characters of `prepared`: by comparing when the starts are few against the
 // data and that is enough, by a suffix index of the data otherwise (so at
 // most a linear amount of comparing is wasted). Throws only std::bad_alloc.
-CharacterOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid);
+StartOrder OrderOverCharacters(std::u16string_view prepared, const CandidateGrid& grid);
+
+// The order a run reads its starts in, for the repeat bounds and the pattern
+// facts: over codes for a whole key length, over characters otherwise; empty
+// for a grid without starts. Throws only std::bad_alloc.
+StartOrder OrderRunStarts(std::u16string_view prepared, const CandidateGrid& grid);
 
 // The order the repeat bounds of `grid` are read from: over codes for a
 // whole key length, over `characters` (a suffix index of `prepared`)

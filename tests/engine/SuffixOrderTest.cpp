@@ -100,7 +100,7 @@ TEST(SuffixOrder, ARunIndexesOnlyWhenComparingIsNotEnough)
     for (const Choice& c : cases) {
         SCOPED_TRACE(c.name);
         const Engine::CandidateGrid grid = Engine::MakeCandidateGrid(c.prepared.size(), c.K);
-        const Engine::CharacterOrder order = Engine::OrderOverCharacters(c.prepared, grid);
+        const Engine::StartOrder order = Engine::OrderOverCharacters(c.prepared, grid);
         EXPECT_EQ(order.index != nullptr, c.indexed);
         const Engine::SuffixIndex index(c.prepared);
         ExpectSameOrder(order.order, Engine::OrderOverCharacters(c.prepared, grid, index));
