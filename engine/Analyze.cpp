@@ -6,7 +6,6 @@
 #include "Masking.h"
 #include "PatternFacts.h"
 #include "RepeatSearch.h"
-#include "SuffixIndex.h"
 #include "SuffixOrder.h"
 
 #include <algorithm>

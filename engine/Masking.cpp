@@ -10,13 +10,13 @@ namespace {
 constexpr char16_t Star = u'*';
 // Building the index costs some tens of nanoseconds a character, looking at
 // a character about one.
-constexpr std::size_t ScanBudgetPerCharacter = 16;
-constexpr std::size_t ScanBudgetAtLeast = 4096;
+constexpr std::size_t LookingBudgetPerCharacter = 16;
+constexpr std::size_t LookingBudgetAtLeast = 4096;
 }
 
 Masking::Masking(std::u16string_view prepared)
     : prepared_(prepared), work_(prepared), starsBefore_(prepared.size() + 1),
-      scanBudget_(ScanBudgetPerCharacter * prepared.size() + ScanBudgetAtLeast)
+      lookingBudget_(LookingBudgetPerCharacter * prepared.size() + LookingBudgetAtLeast)
 {
     starsBefore_[0] = 0;
     for (std::size_t k = 0; k < prepared.size(); ++k)
@@ -30,7 +30,7 @@ Masking::Masking(std::u16string_view prepared, std::unique_ptr<SuffixIndex> inde
 {
     index_ = std::move(index);
     if (lookingBudget)
-        scanBudget_ = *lookingBudget;
+        lookingBudget_ = *lookingBudget;
 }
 
 const SuffixIndex& Masking::Index()
@@ -127,11 +127,11 @@ std::optional<std::size_t> Masking::Scan(std::u16string_view text, std::u16strin
             while (k < length && text[at + k] == pattern[k])
                 ++k;
         const std::size_t spent = at - from + k;
-        if (spent > scanBudget_) {
-            scanBudget_ = 0;
+        if (spent > lookingBudget_) {
+            lookingBudget_ = 0;
             return std::nullopt;
         }
-        scanBudget_ -= spent;
+        lookingBudget_ -= spent;
         if (!next)
             break;
         if (k == length)
@@ -198,14 +198,10 @@ std::uint64_t Masking::FirstPosition(std::u16string_view pattern)
 {
     if (pattern.empty())
         return 1;
-    std::size_t at = npos;
-    if (index_) {
-        at = index_->Find(pattern);
-    } else if (const std::optional<std::size_t> scanned = Scan(prepared_, pattern, 0)) {
-        at = *scanned;
-    } else {
-        at = Index().Find(pattern);
-    }
+    std::optional<std::size_t> looked;
+    if (!index_)
+        looked = Scan(prepared_, pattern, 0);
+    const std::size_t at = looked ? *looked : Index().Find(pattern);
     return at == npos ? 0 : at + 1;
 }
 

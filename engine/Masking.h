@@ -67,7 +67,7 @@ private:
     // Characters that searching by looking may still compare before the
     // index is worth building: a run whose first few patterns mask nearly
     // everything, such as random codes, never needs it.
-    std::size_t scanBudget_ = 0;
+    std::size_t lookingBudget_ = 0;
     std::vector<std::size_t> found_;
 };
 

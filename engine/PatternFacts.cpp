@@ -3,7 +3,6 @@
 #include "Engine.h"
 
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
 namespace Engine {
