@@ -1,7 +1,8 @@
-#include <Application.h>
-#include <Command.h>
-#include <Look.h>
-#include <Window.h>
+#include "actions/WindowActions.h"
+#include "command/Command.h"
+#include "window/Application.h"
+#include "window/Look.h"
+#include "window/Window.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     ApplyWindowLook();
 
     Window window;
+    InstallWindowActions(window);
     window.show();
     // Without a window manager nobody else gives the window the keyboard.
     window.activateWindow();

@@ -6,7 +6,7 @@
 // object names and the boxes' `text` property, so the same code builds
 // against older versions of the window.
 
-#include <Look.h>
+#include "window/Look.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,9 +1,10 @@
-#include "Arguments.h"
+#include "command/Arguments.h"
 
-#include "Input.h"
-#include "Messages.h"
+#include "datainput/Input.h"
+#include "datainput/Messages.h"
 
-#include <Engine.h>
+#include "engine/DigitGrouping.h"
+#include "engine/Engine.h"
 
 #include <QCommandLineParser>
 
@@ -129,7 +130,7 @@ Invocation ReadArguments(const QStringList& arguments)
 
 QString HelpText()
 {
-    const auto grouped = [](std::uint64_t value) { return QString::fromStdString(Grouped(value)); };
+    const auto grouped = [](std::uint64_t value) { return QString::fromStdString(Engine::GroupDigits(value)); };
     return QStringLiteral(
                "Usage: quorrel\n"
                "       quorrel -k LENGTH [--json] [--patterns] [FILE | -]\n"

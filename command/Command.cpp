@@ -1,11 +1,11 @@
-#include "Command.h"
+#include "command/Command.h"
 
-#include "Arguments.h"
-#include "Input.h"
-#include "Messages.h"
-#include <PlainControls.h>
+#include "command/Arguments.h"
+#include "datainput/Input.h"
+#include "datainput/Messages.h"
+#include "engine/PlainControls.h"
 
-#include <Engine.h>
+#include "engine/Engine.h"
 
 #include <csignal>
 #include <exception>

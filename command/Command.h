@@ -3,8 +3,8 @@
 // The program without its window: one analysis from the command line, its
 // results on standard output.
 
-#include <Output.h>
-#include <Report.h>
+#include "report/Output.h"
+#include "report/Report.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
-#include "Engine.h"
+#include "engine/Engine.h"
 
-#include "Budget.h"
-#include "CandidateGrid.h"
-#include "ExchangeOrder.h"
-#include "Masking.h"
-#include "PatternFacts.h"
-#include "RepeatSearch.h"
-#include "SuffixOrder.h"
+#include "engine/memory/Budget.h"
+#include "engine/repeats/CandidateGrid.h"
+#include "engine/repeats/PatternFacts.h"
+#include "engine/repeats/Repeats.h"
+#include "engine/selection/ExchangeOrder.h"
+#include "engine/selection/Masking.h"
+#include "engine/suffixes/StartOrder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Budget.h"
-#include "Controls.h"
-#include "ResultList.h"
-#include "Workspace.h"
+#include "engine/memory/Budget.h"
+#include "engine/memory/Workspace.h"
+#include "engine/ResultList.h"
+#include "engine/WindowControls.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "Controls.h"
-#include "ResultList.h"
+// PlainControls keeps its name: the window's controls as plain strings and
+// lists, for a run without a window.
+
+#include "engine/ResultList.h"
+#include "engine/WindowControls.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "ResultList.h"
+#include "engine/ResultList.h"
 
 #include <algorithm>
 #include <limits>

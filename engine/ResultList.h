@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BulkAllocator.h"
-#include "CandidateGrid.h"
-#include "Ordering.h"
+#include "engine/memory/BulkAllocator.h"
+#include "engine/repeats/CandidateGrid.h"
+#include "engine/selection/Ordering.h"
 
 #include <cstddef>
 #include <cstdint>

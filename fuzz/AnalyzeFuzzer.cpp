@@ -12,8 +12,8 @@
 #include "FuzzInput.h"
 #include "QuickReference.h"
 
-#include <RecordingControls.h>
-#include <Reference.h>
+#include "RecordingControls.h"
+#include "Reference.h"
 
 #include <cmath>
 #include <cstdio>

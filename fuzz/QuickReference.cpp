@@ -1,7 +1,7 @@
 #include "QuickReference.h"
 
-#include <Engine.h>
-#include <ReferenceSteps.h>
+#include "ReferenceSteps.h"
+#include "engine/Engine.h"
 
 #include <unordered_map>
 #include <utility>

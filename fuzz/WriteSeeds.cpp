@@ -7,8 +7,8 @@
 
 #include "FuzzInput.h"
 
-#include <Examples.h>
-#include <OpLog.h>
+#include "Examples.h"
+#include "OpLog.h"
 
 #include <cstdio>
 #include <fstream>

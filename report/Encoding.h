@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Output.h"
+#include "report/Output.h"
 
 #include <string_view>
 

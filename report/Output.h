@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sink.h"
+#include "report/Sink.h"
 
 #include <cstddef>
 #include <memory>

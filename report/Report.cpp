@@ -1,6 +1,6 @@
-#include "Report.h"
+#include "report/Report.h"
 
-#include "Encoding.h"
+#include "report/Encoding.h"
 
 #include <span>
 #include <variant>

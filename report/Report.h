@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Output.h"
+#include "report/Output.h"
 
-#include <ResultList.h>
+#include "engine/ResultList.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "Sink.h"
+#include "report/Sink.h"
 
 #include <QIODevice>
 

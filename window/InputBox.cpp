@@ -1,4 +1,4 @@
-#include "InputBox.h"
+#include "window/InputBox.h"
 
 #include <QKeyEvent>
 
@@ -23,5 +23,5 @@ void InputBox::keyPressEvent(QKeyEvent* event)
 {
     if (IsCarriageReturn(*event))
         emit enterPressed();
-    OneLineBox::keyPressEvent(event);
+    LineBox::keyPressEvent(event);
 }

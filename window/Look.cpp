@@ -1,6 +1,6 @@
-#include "Look.h"
+#include "window/Look.h"
 
-#include "WindowStyle.h"
+#include "window/WindowStyle.h"
 
 #include <QApplication>
 #include <QFont>

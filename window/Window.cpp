@@ -1,10 +1,10 @@
-#include "Window.h"
+#include "window/Window.h"
 
-#include "Habits.h"
-#include "ListAccessibility.h"
-#include "ListCopy.h"
-#include "OneLineBoxAccessible.h"
-#include "RunAnnouncement.h"
+#include "window/WindowAccessibility.h"
+
+#include "linebox/LineBoxAccessible.h"
+#include "resultlists/ListAccessibility.h"
+#include "resultlists/ListCopy.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -37,10 +37,10 @@ const char* const FrameStyle =
     "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
     "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; padding: 0 2px; }";
 
-PaintPacer::Clock::duration FrameOf(const QScreen* screen)
+RepaintScheduler::Clock::duration FrameOf(const QScreen* screen)
 {
     const qreal hertz = screen && screen->refreshRate() >= 1 ? screen->refreshRate() : 60;
-    return std::chrono::duration_cast<PaintPacer::Clock::duration>(std::chrono::duration<double>(1 / hertz));
+    return std::chrono::duration_cast<RepaintScheduler::Clock::duration>(std::chrono::duration<double>(1 / hertz));
 }
 
 QLabel* NewLabel(const char* caption, QWidget* frame)
@@ -77,9 +77,9 @@ void AddClosingShortcut(QWidget* window, QKeySequence::StandardKey key, QKeyComb
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
 
-OneLineBox* NewOutput(QWidget* frame)
+LineBox* NewOutput(QWidget* frame)
 {
-    auto* box = new OneLineBox(frame);
+    auto* box = new LineBox(frame);
     // Selectable and copyable, not editable.
     box->setReadOnly(true);
     return box;
@@ -103,7 +103,7 @@ QIcon ProgramIcon()
 
 Window::Window(Analysis analysis, QWidget* parent)
     : QWidget(parent),
-      analysis_(PatternNotes::Following(
+      analysis_(OccurrenceNotes::Following(
           notes_, analysis ? std::move(analysis)
                            : Analysis([this](const Engine::Controls& c) { Engine::AnalyzeReusing(c, workspace_); }))),
       pacer_(FrameOf(screen())),
@@ -133,7 +133,8 @@ Window::Window(Analysis analysis, QWidget* parent)
                 exceptionsBox_, returnKeysBox_}
 {
     InstallListAccessibility();
-    OneLineBoxAccessible::Install();
+    LineBoxAccessible::Install();
+    InstallWindowAccessibility();
     setObjectName(QStringLiteral("Window"));
     setWindowTitle(QStringLiteral("Quorrel v2.0"));
     setWindowIcon(ProgramIcon());
@@ -186,7 +187,7 @@ Window::Window(Analysis analysis, QWidget* parent)
     };
     for (const auto& [label, control] : buddies) {
         label->setBuddy(control);
-        if (qobject_cast<OneLineBox*>(control))
+        if (qobject_cast<LineBox*>(control))
             control->setAccessibleName(NameFromCaption(label->text()));
     }
 
@@ -208,8 +209,6 @@ Window::Window(Analysis analysis, QWidget* parent)
 
     connect(Data, &InputBox::enterPressed, this, &Window::Run);
     connect(KWL, &InputBox::enterPressed, this, &Window::Run);
-
-    InstallHabits(*this, controls_);
 }
 
 void Window::Run()
@@ -234,8 +233,7 @@ void Window::Run()
     // What the run wrote reaches the views, however it ended.
     if (!ShowChanges() && failure.isEmpty())
         failure = tr("There was not enough memory to finish it.");
-    AnnounceRunEnd(*this, controls_, refused ? RunEnd::Refused : failure.isEmpty() ? RunEnd::Finished : RunEnd::Stopped,
-                   failure);
+    emit runEnded(refused ? RunEnd::Refused : failure.isEmpty() ? RunEnd::Finished : RunEnd::Stopped, failure);
     if (failure.isEmpty())
         return;
     try {

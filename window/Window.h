@@ -1,63 +1,71 @@
 #pragma once
 
-// The program's one window.
+// The program's one window: its controls, their layout and look, and the
+// adapters between the widgets and the engine.
 //
 // Data flow: the user types into Data and KWL and presses Enter in either.
 // The boxes' KeyPress handler (InputBox) calls Run(), which hands the eight
 // controls to Engine::AnalyzeReusing as Engine::Controls, with the window's
-// Engine::Workspace: Data and KWL are read through OneLineTextBox, the
+// Engine::Workspace: Data and KWL are read through EngineTextBox, the
 // analysis works the whole run out, then fills and orders the four
 // Engine::ResultLists that the window owns and writes Excep and RKeys. The
 // window never analyses; it converts between widgets and engine types.
 //
-// Who uses whom (an arrow points at what a component uses; none points
-// back, so no two components depend on each other):
-//
-//   Window --> ResultListView --> ResultListModel --> PaintPacer
-//     |          ^          ^         |
-//     |          |          |         +--> Engine::ResultList (a Subscription)
-//     |      ListCopy   ListAccessibility
-//     |
-//     +--> InputBox --> OneLineBox --> LineEditing, TextInSight,
-//     |                    ^           AccessibilityEvents
-//     |                    |
-//     |            OneLineBoxAccessible (installed by a factory)
-//     |
-//     +--> ListCopy, ListAccessibility (wired to each view), PatternNotes,
-//     |    OneLineTextBox --> PaintPacer
-//     |
-//     +--> Habits: the keys, files, saving and screen-reader facts, attached
-//          from outside through object names, shortcuts and factories
-//
 // A run: Enter -> Run() -> the analysis changes the lists; each model only
 // notes what changed (a note never paints and never throws). The boxes'
-// Refresh paints at once through PaintPacer::Request, outside every list
-// notification. When the run ends, Run() calls PaintPacer::Finish(): the
-// models tell their views, and the event loop paints; then screen readers
-// are told what the run found (RunAnnouncement).
+// Refresh paints at once through RepaintScheduler::Request, outside every
+// list notification. When the run ends, Run() calls
+// RepaintScheduler::Finish(): the models tell their views, and the event
+// loop paints; then runEnded() says how it ended.
 //
-// The view reaches its entries only through its model, and the model follows
-// its list and its pacer through handles, so the lists, the pacer and the
-// views may go in any order. PatternNotes follows every run through
-// analysis_ and gives the views' tooltips the facts the run left with
-// Patterns.
+// The libraries, each a folder and a static library. An arrow is a link line
+// in CMake, and a library sees the headers of what its arrows reach and no
+// others (each is included as "library/Header.h" from an include root that
+// holds it alone), so the compiler refuses what the design does not draw
+// (docs/design.md; scripts/check-design holds this list to the link lines):
+//
+//   app         --> actions, window, command
+//   actions     --> window, report, datainput, engine
+//   window      --> linebox, resultlists, engine
+//   resultlists --> engine
+//   linebox     --> Qt Widgets alone
+//   command     --> datainput, report, engine
+//   datainput   --> engine
+//   report      --> engine
+//   engine      --> the standard library alone
+//
+// Inside the window: the lists' views reach their entries only through their
+// models, which follow their lists and the scheduler through handles, so the
+// lists, the scheduler and the views may go in any order. OccurrenceNotes
+// follows every run through analysis_ and gives the views' tooltips the facts
+// the run left with Patterns. The actions (keys, files, saving, the boxes'
+// tooltips, telling screen readers how a run ended) are attached from
+// outside, by InstallWindowActions, through the object names, controls() and
+// runEnded(); the window knows nothing of them.
 
-#include "InputBox.h"
-#include "OneLineBox.h"
-#include "OneLineTextBox.h"
-#include "PaintPacer.h"
-#include "PatternNotes.h"
-#include "ResultListView.h"
+#include "window/EngineTextBox.h"
+#include "window/InputBox.h"
+#include "window/OccurrenceNotes.h"
 
-#include <Controls.h>
-#include <Engine.h>
-#include <ResultList.h>
+#include "engine/Engine.h"
+#include "engine/ResultList.h"
+#include "engine/WindowControls.h"
+#include "linebox/LineBox.h"
+#include "resultlists/RepaintScheduler.h"
+#include "resultlists/ResultListView.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
 
 #include <functional>
+
+// How a run ended, as Window::Run knows it.
+enum class RunEnd {
+    Finished,  // the lists and boxes hold its results
+    Refused,   // the data was beyond a bound; nothing changed
+    Stopped,   // it failed midway; the controls hold what it had written
+};
 
 class Window : public QWidget {
     Q_OBJECT
@@ -76,6 +84,16 @@ public:
     // controls keep what the run had written and stay usable.
     void Run();
 
+    // The eight controls as the analysis sees them; they live as long as the
+    // window. Throws nothing.
+    const Engine::Controls& controls() const { return controls_; }
+
+signals:
+    // At the end of every run, after the views have caught up: how it ended,
+    // and why when it did not finish (a sentence). Emitted before a failure's
+    // message box opens.
+    void runEnded(RunEnd end, const QString& reason);
+
 private:
     struct Lists {
         Engine::ResultList Patterns, RpPatterns, Use, KWDS;
@@ -84,11 +102,11 @@ private:
     // Declared in the order they are built. What the lists' tooltips say
     // about the patterns of the last run; it follows every run that
     // analysis_ makes.
-    PatternNotes notes_;
+    OccurrenceNotes notes_;
     Engine::Workspace workspace_;
     Analysis analysis_;
     Lists lists_;
-    PaintPacer pacer_;
+    RepaintScheduler pacer_;
 
     // The controls under their names, top to bottom and left to right. The
     // window owns them; their object names are the same, which is how tests
@@ -108,12 +126,12 @@ private:
     QLabel* const Label8;
     ResultListView* const KWDS;
     QLabel* const Label4;
-    OneLineBox* const Excep;
+    LineBox* const Excep;
     QLabel* const Label6;
-    OneLineBox* const RKeys;
+    LineBox* const RKeys;
 
 private:
-    OneLineTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
+    EngineTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
 
     // Has the views catch up with the lists; false when memory ran out first.

@@ -1,4 +1,4 @@
-#include "WindowStyle.h"
+#include "window/WindowStyle.h"
 
 WindowStyle::WindowStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
 

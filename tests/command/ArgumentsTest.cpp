@@ -1,8 +1,8 @@
 // What each command line asks for.
-#include <Arguments.h>
-#include <Input.h>
+#include "command/Arguments.h"
+#include "datainput/Input.h"
 
-#include <Engine.h>
+#include "engine/Engine.h"
 
 #include <gtest/gtest.h>
 

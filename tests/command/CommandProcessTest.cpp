@@ -4,9 +4,9 @@
 
 #include "Program.h"
 
-#include <Engine.h>
+#include "engine/Engine.h"
 
-#include <Input.h>
+#include "datainput/Input.h"
 
 #include <QLocale>
 #include <QRegularExpression>

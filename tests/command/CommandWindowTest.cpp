@@ -4,13 +4,13 @@
 
 #include "Program.h"
 
-#include <Examples.h>
+#include "Examples.h"
 
-#include <Engine.h>
-#include <Look.h>
-#include <Shown.h>
-#include <ViewReading.h>
-#include <Window.h>
+#include "Shown.h"
+#include "ViewReading.h"
+#include "engine/Engine.h"
+#include "window/Look.h"
+#include "window/Window.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,7 +52,7 @@ Shown WindowShows(const QString& data, const QString& keyLength)
 {
     Window window;
     window.show();
-    const auto box = [&window](const char* name) { return window.findChild<OneLineBox*>(QString::fromLatin1(name)); };
+    const auto box = [&window](const char* name) { return window.findChild<LineBox*>(QString::fromLatin1(name)); };
     box("Data")->setText(ToQString(Engine::OneLine(data.toStdU16String())));
     box("KWL")->setText(keyLength);
     window.Run();

@@ -5,7 +5,7 @@
 #include "RecordingControls.h"
 #include "Reference.h"
 
-#include <CandidateGrid.h>
+#include "engine/repeats/CandidateGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "RecordingControls.h"
 #include "Reference.h"
 
-#include <CandidateGrid.h>
-#include <Engine.h>
-#include <SuffixOrder.h>
+#include "engine/Engine.h"
+#include "engine/repeats/CandidateGrid.h"
+#include "engine/suffixes/StartOrder.h"
 
 #include <gtest/gtest.h>
 

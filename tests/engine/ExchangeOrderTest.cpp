@@ -1,4 +1,4 @@
-#include <ExchangeOrder.h>
+#include "engine/selection/ExchangeOrder.h"
 
 #include <gtest/gtest.h>
 

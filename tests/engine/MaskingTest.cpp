@@ -1,8 +1,8 @@
 // Masking searches by looking until that has cost as much as building the
 // index would, and by the index after: both, and the switch between them in
 // the middle of a run, must mask exactly as searching again from the start does.
-#include <Masking.h>
-#include <OpLog.h>
+#include "OpLog.h"
+#include "engine/selection/Masking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include <Engine.h>
-#include <OpLog.h>
-#include <PatternFacts.h>
+#include "OpLog.h"
+#include "engine/Engine.h"
+#include "engine/repeats/PatternFacts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <CandidateGrid.h>
-#include <ResultList.h>
+#include "engine/repeats/CandidateGrid.h"
+#include "engine/ResultList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // unusually large one, idle blocks counted toward the bound, and a refusal
 // from the data's length read through a view without a copy.
 
-#include <Budget.h>
-#include <CandidateGrid.h>
-#include <Engine.h>
-#include <PlainControls.h>
-#include <RecordingControls.h>
-#include <SuffixOrder.h>
-#include <Workspace.h>
+#include "RecordingControls.h"
+#include "engine/Engine.h"
+#include "engine/memory/Budget.h"
+#include "engine/memory/Workspace.h"
+#include "engine/PlainControls.h"
+#include "engine/repeats/CandidateGrid.h"
+#include "engine/suffixes/StartOrder.h"
 
 #include <gtest/gtest.h>
 

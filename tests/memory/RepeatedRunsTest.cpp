@@ -7,8 +7,8 @@
 // QUORREL_MEMORY_RUNS overrides the thousand, for a shorter run under a leak
 // checker such as valgrind.
 
-#include <RecordingControls.h>
-#include <Reference.h>
+#include "RecordingControls.h"
+#include "Reference.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // The data just inside each bound of one run and just beyond it, with the
 // sizes such a run has, for the tests and benchmarks that try the bounds.
 
-#include <Engine.h>
+#include "engine/Engine.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "OpLog.h"
 
-#include <Engine.h>
+#include "engine/Engine.h"
 
 #include <array>
 #include <optional>

@@ -19,13 +19,13 @@
 #include "MessageAnswer.h"
 #include "ViewReading.h"
 
-#include <Application.h>
-#include <ListCopy.h>
-#include <Look.h>
-#include <OneLineBox.h>
-#include <ResultListModel.h>
-#include <ResultListView.h>
-#include <Window.h>
+#include "linebox/LineBox.h"
+#include "resultlists/ListCopy.h"
+#include "resultlists/ResultListModel.h"
+#include "resultlists/ResultListView.h"
+#include "window/Application.h"
+#include "window/Look.h"
+#include "window/Window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -172,10 +172,10 @@ struct Opened {
     {
         for (const char* name : {"Patterns", "RpPatterns", "Use", "KWDS"})
             views << window.findChild<ResultListView*>(QString::fromLatin1(name));
-        Data = window.findChild<OneLineBox*>(QStringLiteral("Data"));
-        KWL = window.findChild<OneLineBox*>(QStringLiteral("KWL"));
-        Excep = window.findChild<OneLineBox*>(QStringLiteral("Excep"));
-        RKeys = window.findChild<OneLineBox*>(QStringLiteral("RKeys"));
+        Data = window.findChild<LineBox*>(QStringLiteral("Data"));
+        KWL = window.findChild<LineBox*>(QStringLiteral("KWL"));
+        Excep = window.findChild<LineBox*>(QStringLiteral("Excep"));
+        RKeys = window.findChild<LineBox*>(QStringLiteral("RKeys"));
         Data->setText(SmallData);
         KWL->setText(SmallKeyLength);
         window.show();
@@ -228,7 +228,7 @@ struct Opened {
     bool fired = false;
     Window window;
     QList<ResultListView*> views;
-    OneLineBox *Data, *KWL, *Excep, *RKeys;
+    LineBox *Data, *KWL, *Excep, *RKeys;
 };
 
 // The tooltip the view shows over `row`, with the `n`th allocation of the

@@ -3,10 +3,10 @@
 // message that names the return keys, and the lists and boxes keep the
 // previous results.
 
-#include <BoundCases.h>
-#include <MessageAnswer.h>
-#include <OneLineBox.h>
-#include <Window.h>
+#include "BoundCases.h"
+#include "MessageAnswer.h"
+#include "linebox/LineBox.h"
+#include "window/Window.h"
 
 #include <QtTest>
 
@@ -49,9 +49,9 @@ void RunBoundsTest::writtenBound()
     QFETCH(qulonglong, returnKeys);
 
     Window window;
-    auto* dataBox = window.findChild<OneLineBox*>(QStringLiteral("Data"));
-    auto* keyLengthBox = window.findChild<OneLineBox*>(QStringLiteral("KWL"));
-    auto* returnKeysBox = window.findChild<OneLineBox*>(QStringLiteral("RKeys"));
+    auto* dataBox = window.findChild<LineBox*>(QStringLiteral("Data"));
+    auto* keyLengthBox = window.findChild<LineBox*>(QStringLiteral("KWL"));
+    auto* returnKeysBox = window.findChild<LineBox*>(QStringLiteral("RKeys"));
     QVERIFY(dataBox && keyLengthBox && returnKeysBox);
     window.Run();  // the starting texts
     const QString before = returnKeysBox->text();

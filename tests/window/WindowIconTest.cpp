@@ -1,8 +1,8 @@
 // The window's icon: found by its theme name, in every drawn size, each
 // image of at most 16 colours.
 
-#include <Look.h>
-#include <Window.h>
+#include "window/Look.h"
+#include "window/Window.h"
 
 #include <QIcon>
 #include <QImage>

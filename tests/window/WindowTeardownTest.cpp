@@ -5,8 +5,8 @@
 // reach a list except through a handle that knows it has gone; the
 // sanitizers' build checks every read.
 
-#include <Look.h>
-#include <Window.h>
+#include "window/Look.h"
+#include "window/Window.h"
 
 #include <QAccessible>
 #include <QHelpEvent>

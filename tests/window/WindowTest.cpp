@@ -6,9 +6,9 @@
 #include "Shown.h"
 #include "ViewReading.h"
 
-#include <Look.h>
-#include <RecordingControls.h>
-#include <Window.h>
+#include "RecordingControls.h"
+#include "window/Look.h"
+#include "window/Window.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -75,10 +75,10 @@ public:
               log << QStringLiteral("end");
           })
     {
-        Data = window.findChild<OneLineBox*>(QStringLiteral("Data"));
-        KWL = window.findChild<OneLineBox*>(QStringLiteral("KWL"));
-        Excep = window.findChild<OneLineBox*>(QStringLiteral("Excep"));
-        RKeys = window.findChild<OneLineBox*>(QStringLiteral("RKeys"));
+        Data = window.findChild<LineBox*>(QStringLiteral("Data"));
+        KWL = window.findChild<LineBox*>(QStringLiteral("KWL"));
+        Excep = window.findChild<LineBox*>(QStringLiteral("Excep"));
+        RKeys = window.findChild<LineBox*>(QStringLiteral("RKeys"));
         Patterns = window.findChild<QAbstractItemView*>(QStringLiteral("Patterns"));
         RpPatterns = window.findChild<QAbstractItemView*>(QStringLiteral("RpPatterns"));
         Use = window.findChild<QAbstractItemView*>(QStringLiteral("Use"));
@@ -122,7 +122,7 @@ public:
     bool running = false;
     int paintsOfDataDuringRuns = 0;
     // The window's controls, found by name as a user's tools find them.
-    QPointer<OneLineBox> Data, KWL, Excep, RKeys;
+    QPointer<LineBox> Data, KWL, Excep, RKeys;
     QPointer<QAbstractItemView> Patterns, RpPatterns, Use, KWDS;
     Window window;
 
@@ -142,7 +142,7 @@ protected:
 enum class Entry { PasteKey, ContextMenuPaste, Drop, InputMethod, KeyText };
 
 // Brings `text` into `box` at its end the way a user does.
-void Enter(OneLineBox* box, Entry entry, const QString& text)
+void Enter(LineBox* box, Entry entry, const QString& text)
 {
     box->setFocus(Qt::OtherFocusReason);
     box->setCursorPosition(box->text().size());
@@ -339,7 +339,7 @@ void WindowTest::startingState()
         QCOMPARE(label->text(), text);
         QCOMPARE(label->textFormat(), Qt::PlainText);
     } else if (kind == "text box") {
-        auto* box = qobject_cast<OneLineBox*>(control);
+        auto* box = qobject_cast<LineBox*>(control);
         QVERIFY(box);
         QCOMPARE(box->text(), text);
     } else {
@@ -404,7 +404,7 @@ void WindowTest::nothingButTheControls()
     QVERIFY(opened.window.findChildren<QStatusBar*>().isEmpty());
     QCOMPARE(opened.window.findChildren<QLabel*>().size(), 8);
     QCOMPARE(opened.window.findChildren<QGroupBox*>().size(), 2);
-    QCOMPARE(opened.window.findChildren<OneLineBox*>().size(), 4);
+    QCOMPARE(opened.window.findChildren<LineBox*>().size(), 4);
     QCOMPARE(opened.window.findChildren<QAbstractItemView*>().size(), 4);
 }
 
@@ -552,8 +552,8 @@ void WindowTest::enterRunsTheAnalysis()
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     Opened opened;
-    auto* edit = qobject_cast<OneLineBox*>(opened.Control(box));
-    QSignalSpy handled(edit, &OneLineBox::returnPressed);
+    auto* edit = qobject_cast<LineBox*>(opened.Control(box));
+    QSignalSpy handled(edit, &LineBox::returnPressed);
     opened.Press(edit, key, modifiers);
     QCoreApplication::processEvents();
     QCOMPARE(opened.log, QStringList({"start 6", "end"}));
@@ -611,7 +611,7 @@ void WindowTest::otherKeysOnlyEdit()
     QFETCH(QStringList, typed);
     QFETCH(QString, text);
     Opened opened;
-    auto* edit = qobject_cast<OneLineBox*>(opened.Control(box));
+    auto* edit = qobject_cast<LineBox*>(opened.Control(box));
     opened.Press(edit, Qt::Key_End);
     for (const QString& key : typed) {
         // keyClicks sends ASCII only; this carries any text.
@@ -740,7 +740,7 @@ void WindowTest::queuedEntersRunOneAfterAnother()
 void WindowTest::keysQueuedDuringRunsApplyBetweenThem()
 {
     Opened opened;
-    OneLineBox* box = opened.KWL;
+    LineBox* box = opened.KWL;
     box->setFocus();
     const auto post = [box](int key, const QString& text) {
         QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
@@ -901,12 +901,14 @@ void WindowTest::enteredTextBecomesOneLine()
     QFETCH(QString, keyLength);
     QFETCH(QString, excep);
     Opened opened;
-    OneLineBox* edit = box == "Data" ? opened.Data : opened.KWL;
+    LineBox* edit = box == "Data" ? opened.Data : opened.KWL;
     edit->setText(before);
     Enter(edit, entry, text);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(edit->text(), after);
+    // The box keeps its own copy of the rule the command reads data by.
+    QCOMPARE(edit->text(), ToQString(Engine::OneLine((before + text).toStdU16String())));
     QVERIFY(opened.log.isEmpty());
     if (!excep.isEmpty()) {
         opened.KWL->setText(keyLength);
@@ -1021,7 +1023,7 @@ void WindowTest::labelsNameTheirControls()
 void WindowTest::dataHoldsTextOfAnyLength()
 {
     Opened opened;
-    OneLineBox* data = opened.Data;
+    LineBox* data = opened.Data;
     const QString codes = QString("Bold__Link__").repeated(4000);  // 48,000 characters
     data->setText(codes);
     QCOMPARE(data->text().size(), codes.size());
@@ -1049,7 +1051,7 @@ void WindowTest::outputBoxesAreReadOnlyButCopyable()
     QFETCH(QString, box);
     Opened opened;
     opened.Press(opened.Data);
-    auto* edit = qobject_cast<OneLineBox*>(opened.Control(box));
+    auto* edit = qobject_cast<LineBox*>(opened.Control(box));
     const QString text = edit->text();
     QVERIFY(!text.isEmpty());
     opened.Press(edit, Qt::Key_End);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/WindowControls.h"
+#include "window/Window.h"
+
+#include <QString>
+
+class QWidget;
+
+// What a screen reader is told when a run ends: the number of entries in
+// each list under its caption, digits grouped, or why the run was refused or
+// stopped.
+QString RunSummary(const Engine::Controls& controls, RunEnd end, const QString& reason);
+
+// Tells assistive technology, and nothing on screen, how the run ended: the
+// window's accessible description becomes RunSummary, and an alert on the
+// window carries it to the reader.
+void AnnounceRunEnd(QWidget& window, const Engine::Controls& controls, RunEnd end, const QString& reason);

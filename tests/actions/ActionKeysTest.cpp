@@ -1,0 +1,307 @@
+// What the window offers keyboard and screen reader users beyond its
+// controls: Shift+F10, the focus keys, the boxes' tooltips, rows described
+// with their notes, unavailable menu entries that can still be read, the
+// window's role, and the end of a run told to assistive technology.
+
+#include "ShownWindow.h"
+
+#include "actions/ActionKeys.h"
+#include "actions/RunAnnouncement.h"
+#include "engine/PlainControls.h"
+#include "resultlists/ListCopy.h"
+#include "resultlists/ResultListView.h"
+#include "resultlists/RowDescription.h"
+#include "window/Look.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+#include <stdexcept>
+
+namespace {
+
+// The menu open now, once the event loop has shown it.
+QMenu* OpenMenu()
+{
+    QMenu* menu = nullptr;
+    (void)QTest::qWaitFor([&menu] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; },
+                    2000);
+    return menu;
+}
+
+// The menu's entries by object name, or by caption where they have none.
+QStringList ActionNames(const QMenu& menu)
+{
+    QStringList names;
+    for (const QAction* action : menu.actions())
+        if (!action->isSeparator())
+            names << (action->objectName().isEmpty() ? action->text().remove(u'&').section(u'\t', 0, 0)
+                                                     : action->objectName());
+    return names;
+}
+
+}  // namespace
+
+class ActionKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyWindowLook(); }
+
+    void contextMenuKeyOpensTheMenu_data();
+    void contextMenuKeyOpensTheMenu();
+    void focusKeysReachTheInputs_data();
+    void focusKeysReachTheInputs();
+    void captionsKeepTheirText();
+    void boxToolTipsNameKeysAndRules_data();
+    void boxToolTipsNameKeysAndRules();
+    void rowDescriptionCarriesTheTooltipNote();
+    void rowDescriptionGroupsDigits_data();
+    void rowDescriptionGroupsDigits();
+    void unavailableCopyAllIsReached();
+    void windowIsAWindowNamedByItsCaption();
+    void runEndIsAnnounced_data();
+    void runEndIsAnnounced();
+    void eachRunIsAnnouncedAnew();
+};
+
+void ActionKeysTest::contextMenuKeyOpensTheMenu_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("action");  // one that only this kind of menu has
+    for (const char* box : {"Data", "KWL", "Excep", "RKeys"})
+        QTest::newRow(box) << box << "select-all";
+    for (const char* list : {"Patterns", "RpPatterns", "Use", "KWDS"})
+        QTest::newRow(list) << list << "saveResults";
+}
+
+void ActionKeysTest::contextMenuKeyOpensTheMenu()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, action);
+    ShownWindow shown;
+    shown.Run();
+    QWidget* focus = shown.window.findChild<QWidget*>(control);
+    focus->setFocus(Qt::OtherFocusReason);
+    QTest::keySequence(focus, ActionKeys::ContextMenu());
+    QMenu* menu = OpenMenu();
+    QVERIFY(menu);
+    const QStringList names = ActionNames(*menu);
+    QVERIFY2(names.contains(action), qPrintable(names.join(u' ')));
+    if (auto* list = qobject_cast<QAbstractItemView*>(focus)) {
+        // At the current row, not where the pointer is.
+        const QRect row = list->visualRect(list->currentIndex());
+        QCOMPARE(menu->pos(), list->viewport()->mapToGlobal(row.bottomLeft()));
+        QCOMPARE(names.mid(0, 2), (QStringList{QStringLiteral("copy"), QStringLiteral("copyAll")}));
+    }
+    menu->close();
+    QCOMPARE(shown.runs, 1);
+}
+
+void ActionKeysTest::focusKeysReachTheInputs_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("Alt+D from Patterns") << ActionKeys::FocusData() << "Patterns" << "Data";
+    QTest::newRow("Alt+D from KWL") << ActionKeys::FocusData() << "KWL" << "Data";
+    QTest::newRow("Alt+K from Patterns") << ActionKeys::FocusKeyLength() << "Patterns" << "KWL";
+    QTest::newRow("Alt+K from Data") << ActionKeys::FocusKeyLength() << "Data" << "KWL";
+    QTest::newRow("Alt+K from Excep") << ActionKeys::FocusKeyLength() << "Excep" << "KWL";
+}
+
+void ActionKeysTest::focusKeysReachTheInputs()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    ShownWindow shown;
+    const QString before = shown.Text(to == QLatin1String("Data") ? "Data" : "KWL");
+    QWidget* start = shown.window.findChild<QWidget*>(from);
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keySequence(start, key);
+    QCOMPARE(QApplication::focusWidget(), shown.window.findChild<QWidget*>(to));
+    // The key moves the focus only: no text typed, no run.
+    QCOMPARE(shown.window.findChild<QWidget*>(to)->property("text").toString(), before);
+    QCOMPARE(shown.runs, 0);
+}
+
+void ActionKeysTest::captionsKeepTheirText()
+{
+    // The keys are shortcuts, not mnemonics: no caption gains an underline.
+    ShownWindow shown;
+    QCOMPARE(shown.window.findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("Data:"));
+    QCOMPARE(shown.window.findChild<QLabel*>(QStringLiteral("Label7"))->text(), QStringLiteral("Key lenght:"));
+}
+
+void ActionKeysTest::boxToolTipsNameKeysAndRules_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("says");
+    const QStringList keys{ActionKeys::Name(ActionKeys::ContextMenu()), ActionKeys::Name(ActionKeys::FocusData()),
+                           ActionKeys::Name(ActionKeys::FocusKeyLength()), ActionKeys::Name(ActionKeys::OpenData()),
+                           ActionKeys::Name(ActionKeys::SaveResults())};
+    QTest::newRow("Data") << "Data" << keys + QStringList{"Enter", "end mark \"!\"", "mask it"};
+    QTest::newRow("KWL") << "KWL" << keys + QStringList{"Enter", "0.5 or less", "cuts no code", "lists stay empty"};
+    QTest::newRow("Excep") << "Excep" << keys + QStringList{"end mark \"!\"", "mask it", "*"};
+}
+
+void ActionKeysTest::boxToolTipsNameKeysAndRules()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, says);
+    ShownWindow shown;
+    QWidget* control = shown.window.findChild<QWidget*>(box);
+    const QString tip = control->toolTip();
+    for (const QString& part : says)
+        QVERIFY2(tip.contains(part), qPrintable(part + QStringLiteral(" missing from: ") + tip));
+    // A screen reader gets the same words as the description.
+    QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description), tip);
+}
+
+void ActionKeysTest::rowDescriptionCarriesTheTooltipNote()
+{
+    ShownWindow shown;
+    shown.Run();
+    auto* use = qobject_cast<ResultListView*>(shown.Control("Use"));
+    QVERIFY(use->rowsShown() > 0);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(use);
+    for (int row = 0; row < use->rowsShown(); ++row) {
+        const QString note = use->rowNote(row);
+        QVERIFY(note.startsWith(QStringLiteral("Occurs")));
+        QVERIFY(use->rowToolTip(row).endsWith(note));
+        QCOMPARE(list->child(row)->text(QAccessible::Description),
+                 QStringLiteral("Entry %1 of %2. ").arg(row + 1).arg(use->rowsShown()) + note);
+    }
+    // A list without notes says the place alone.
+    QAccessibleInterface* kwds = QAccessible::queryAccessibleInterface(shown.Control("KWDS"));
+    QCOMPARE(kwds->child(0)->text(QAccessible::Description),
+             QStringLiteral("Entry 1 of %1").arg(kwds->childCount()));
+}
+
+void ActionKeysTest::rowDescriptionGroupsDigits_data()
+{
+    QTest::addColumn<qulonglong>("row");
+    QTest::addColumn<qulonglong>("rows");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("last of the largest") << 11393150ull << 11393151ull << "" << "Entry 11,393,151 of 11,393,151";
+    QTest::newRow("below a thousand") << 998ull << 999ull << "" << "Entry 999 of 999";
+    QTest::newRow("a thousand") << 999ull << 1000ull << "" << "Entry 1,000 of 1,000";
+    QTest::newRow("with a note") << 2ull << 2147483647ull << "Occurs once in the data, at code 1,234."
+                                 << "Entry 3 of 2,147,483,647. Occurs once in the data, at code 1,234.";
+}
+
+void ActionKeysTest::rowDescriptionGroupsDigits()
+{
+    QFETCH(qulonglong, row);
+    QFETCH(qulonglong, rows);
+    QFETCH(QString, note);
+    QFETCH(QString, description);
+    QLocale::setDefault(QLocale::c());  // whatever the desktop's language
+    QCOMPARE(RowDescription(row, rows, note), description);
+    QLocale::setDefault(QLocale::system());
+}
+
+void ActionKeysTest::unavailableCopyAllIsReached()
+{
+    ShownWindow shown;
+    shown.Run();
+    auto* patterns = qobject_cast<ResultListView*>(shown.Control("Patterns"));
+    patterns->setFocus(Qt::OtherFocusReason);
+    // A bound the starting data passes, so that "Copy all" is unavailable.
+    QMenu* menu = NewListMenu(*patterns, CopyAllBound{1, 1000});
+    menu->popup(patterns->mapToGlobal(QPoint()));
+    QTRY_VERIFY(menu->isVisible());
+    auto* copyAll = menu->findChild<QAction*>(QStringLiteral("copyAll"));
+    QVERIFY(!copyAll->isEnabled());
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), copyAll);
+    // Read with its reason, and still not done when chosen.
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(menu)->child(1);
+    QVERIFY2(item->text(QAccessible::Name).contains(QStringLiteral("not possible")),
+             qPrintable(item->text(QAccessible::Name)));
+    QVERIFY(item->state().disabled);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(menu, Qt::Key_Return);
+    QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    menu->close();
+}
+
+void ActionKeysTest::windowIsAWindowNamedByItsCaption()
+{
+    ShownWindow shown;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quorrel v2.0"));
+    // Its parts stay as they were.
+    QCOMPARE(window->childCount(), 2);
+    QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Input"));
+}
+
+void ActionKeysTest::runEndIsAnnounced_data()
+{
+    using Analysis = std::function<void(const Engine::Controls&)>;
+    QTest::addColumn<Analysis>("analysis");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("messageBox");
+    QTest::newRow("finished") << Analysis(Engine::Analyze)
+                              << "The analysis ended. Patterns: 45. Repeating patterns: 8. Usefull patterns: 3. "
+                                 "Correct keyword list: 3."
+                              << false;
+    QTest::newRow("refused") << Analysis([](const Engine::Controls&) { throw Engine::TooLong(5'000'000, 1, 1); })
+                             << "The analysis was refused: " + QString::fromUtf8(Engine::TooLong(5'000'000, 1, 1).what())
+                             << true;
+    QTest::newRow("stopped") << Analysis([](const Engine::Controls&) { throw std::runtime_error("broken"); })
+                             << "The analysis stopped before its end: broken" << true;
+}
+
+void ActionKeysTest::runEndIsAnnounced()
+{
+    // Offscreen Qt never turns accessibility on, so the alert itself reaches
+    // no update handler here; what it carries is the window's description.
+    using Analysis = std::function<void(const Engine::Controls&)>;
+    QFETCH(Analysis, analysis);
+    QFETCH(QString, summary);
+    QFETCH(bool, messageBox);
+    ShownWindow shown(analysis);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
+    QCOMPARE(window->text(QAccessible::Description), QString());
+    MessageAnswer answer;
+    if (messageBox)
+        answer.Arm();
+    const QString tipBefore = shown.Control("Data")->toolTip();
+    shown.Run();
+    QCOMPARE(answer.shown, messageBox);
+    QCOMPARE(window->text(QAccessible::Description), summary);
+    // Nothing on screen says it.
+    QCOMPARE(shown.Control("Data")->toolTip(), tipBefore);
+    QCOMPARE(shown.window.windowTitle(), QStringLiteral("Quorrel v2.0"));
+    QCOMPARE(shown.window.toolTip(), QString());
+}
+
+void ActionKeysTest::eachRunIsAnnouncedAnew()
+{
+    ShownWindow shown;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
+    shown.Run();
+    QVERIFY(window->text(QAccessible::Description).contains(QStringLiteral("Patterns: 45.")));
+    shown.Control("KWL")->setProperty("text", QStringLiteral("0"));
+    shown.Run();
+    QCOMPARE(window->text(QAccessible::Description),
+             QStringLiteral("The analysis ended. Patterns: 0. Repeating patterns: 0. Usefull patterns: 0. "
+                            "Correct keyword list: 0."));
+    // A figure of the summary, digits grouped.
+    Engine::ResultList none, many;
+    for (int k = 0; k < 1234; ++k)
+        many.AddItem(u"x");
+    Engine::PlainTextBox text;
+    const Engine::Controls controls{text, text, many, none, none, none, text, text};
+    QVERIFY(RunSummary(controls, RunEnd::Finished, {}).contains(QStringLiteral("Patterns: 1,234.")));
+}
+
+QTEST_MAIN(ActionKeysTest)
+#include "ActionKeysTest.moc"

@@ -1,0 +1,401 @@
+// Files in the window: a data file opened with Ctrl+O's function or dropped
+// onto Data, and the results saved as the command writes them.
+
+#include "ShownWindow.h"
+
+#include "actions/DataFile.h"
+#include "actions/ResultsFile.h"
+#include "datainput/Input.h"
+#include "engine/PlainControls.h"
+#include "report/Report.h"
+#include "report/Sink.h"
+#include "window/Look.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+const QString StartingData = QStringLiteral("Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__");
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// How a file reaches Data.
+enum class Bringing { Open, Drop };
+
+// A file dropped from a file manager: its address, as a drag carries it.
+void DropFile(QWidget& box, const QString& path)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = box.rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+// What the command writes for this data and key length.
+QByteArray CommandOutput(const QString& data, const QString& keyLength, Report::Format format,
+                         Report::Candidates candidates)
+{
+    Engine::PlainControls controls(data.toStdU16String(), keyLength.toStdU16String());
+    Engine::Analyze(controls.controls());
+    const std::u16string excep = controls.Excep.Text(), rkeys = controls.RKeys.Text();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Report::DeviceSink sink(buffer);
+    Report::Output out(sink);
+    Report::WriteResults({controls.Patterns, controls.RpPatterns, controls.Use, controls.KWDS, excep, rkeys}, format,
+                         candidates, out);
+    out.Flush();
+    return buffer.data();
+}
+
+// The command's reason for refusing `path`, as the window words it.
+QString CommandRefusal(const QString& path)
+{
+    try {
+        Command::ReadData(path);
+    } catch (const std::exception& e) {
+        QString sentence = QString::fromUtf8(e.what());
+        sentence[0] = sentence[0].toUpper();
+        return sentence + QLatin1Char('.');
+    }
+    return {};
+}
+
+// The save dialog that Ctrl+S opened.
+QFileDialog* SaveDialogOf(QWidget& window)
+{
+    QFileDialog* dialog = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            dialog = window.findChild<QFileDialog*>(QStringLiteral("saveResultsDialog"));
+            return dialog && dialog->isVisible();
+        },
+        5000);
+    return dialog;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Bringing)
+Q_DECLARE_METATYPE(Report::Format)
+Q_DECLARE_METATYPE(Report::Candidates)
+
+class FileActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ApplyWindowLook(); }
+
+    void fileReplacesDataAsOneUndoStep_data();
+    void fileReplacesDataAsOneUndoStep();
+    void openKeyAsksForTheFile();
+    void refusedFileChangesNothing_data();
+    void refusedFileChangesNothing();
+    void savedBytesAreTheCommands_data();
+    void savedBytesAreTheCommands();
+    void dialogSaysHowLargeTheCandidatesAre_data();
+    void dialogSaysHowLargeTheCandidatesAre();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+};
+
+void FileActionsTest::fileReplacesDataAsOneUndoStep_data()
+{
+    QTest::addColumn<Bringing>("bringing");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("data");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString data;
+    } files[] = {
+        {"line breaks and tabs", "ab ab\nba\tba\r\n", "ab ab ba ba "},
+        {"byte order mark", "\xEF\xBB\xBF" "ab ab", "ab ab"},
+        {"runs of blanks", "ab  \n\n\t ab", "ab ab"},
+        {"beyond the basic plane", "\xF0\x9F\x98\x80\xC3\xA9 x", QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9 x")},
+        {"empty", "", ""},
+    };
+    for (const auto& file : files) {
+        QTest::addRow("open, %s", file.name) << Bringing::Open << file.bytes << file.data;
+        QTest::addRow("drop, %s", file.name) << Bringing::Drop << file.bytes << file.data;
+    }
+}
+
+void FileActionsTest::fileReplacesDataAsOneUndoStep()
+{
+    QFETCH(Bringing, bringing);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, data);
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("data.txt"), bytes);
+    ShownWindow shown;
+    QWidget* box = shown.Control("Data");
+    if (bringing == Bringing::Open) {
+        QCOMPARE(OpenDataFile(*box, path), QString());
+    } else {
+        DropFile(*box, path);
+        QTRY_COMPARE(shown.Text("Data"), data);
+    }
+    QCOMPARE(shown.Text("Data"), data);
+    QCOMPARE(shown.runs, 0);
+    // One Undo brings back the text before the file.
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keySequence(box, QKeySequence::Undo);
+    QCOMPARE(shown.Text("Data"), StartingData);
+    QTest::keySequence(box, QKeySequence::Redo);
+    QCOMPARE(shown.Text("Data"), data);
+}
+
+void FileActionsTest::openKeyAsksForTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("data.txt"), "ab ab ba\n");
+    ShownWindow shown;
+    // The dialog runs its own event loop; this answers it from there.
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    QTest::keySequence(shown.Control("Patterns"), QKeySequence::Open);
+    QCOMPARE(title, QStringLiteral("Open data"));
+    QCOMPARE(shown.Text("Data"), QStringLiteral("ab ab ba "));
+    QCOMPARE(shown.runs, 0);
+}
+
+void FileActionsTest::refusedFileChangesNothing_data()
+{
+    QTest::addColumn<Bringing>("bringing");
+    QTest::addColumn<QString>("name");  // in the temporary directory
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+    const struct {
+        const char* row;
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    } files[] = {
+        {"missing", "missing.txt", {}, "Cannot open '"},
+        {"directory", "", {}, "is a directory"},
+        {"not UTF-8", "latin1.txt", "ab \xE9t\xE9", "is not UTF-8: invalid byte at offset 3"},
+        {"too many characters", "long.txt", QByteArray(4'000'001, 'a'), "more than 4,000,000 characters"},
+    };
+    for (const auto& file : files) {
+        QTest::addRow("open, %s", file.row) << Bringing::Open << file.name << file.bytes << file.says;
+        QTest::addRow("drop, %s", file.row) << Bringing::Drop << file.name << file.bytes << file.says;
+    }
+}
+
+void FileActionsTest::refusedFileChangesNothing()
+{
+    QFETCH(Bringing, bringing);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = bytes.isEmpty() ? dir.filePath(name) : WriteFile(dir, name, bytes);
+    ShownWindow shown;
+    QWidget* box = shown.Control("Data");
+    // Armed after the drop, whose file is read once the drop has ended.
+    MessageAnswer answer;
+    if (bringing == Bringing::Open) {
+        answer.Arm();
+        OpenDataFileOrSayWhy(*box, path);
+    } else {
+        DropFile(*box, path);
+        answer.Arm();
+        QTRY_VERIFY(answer.shown);
+    }
+    QVERIFY(answer.shown);
+    const QString refusal = CommandRefusal(path);
+    QVERIFY2(refusal.contains(says), qPrintable(refusal));
+    QVERIFY2(answer.text.startsWith(refusal), qPrintable(answer.text));
+    QCOMPARE(shown.Text("Data"), StartingData);
+    QCOMPARE(shown.runs, 0);
+    // Nothing to take back either.
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::keySequence(box, QKeySequence::Undo);
+    QCOMPARE(shown.Text("Data"), StartingData);
+}
+
+void FileActionsTest::savedBytesAreTheCommands_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("keyLength");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<Report::Format>("format");
+    QTest::addColumn<Report::Candidates>("candidates");
+    // Each file is already there, so the dialog asks before replacing it.
+    const QString text = QStringLiteral("Text (*.txt)"), json = QStringLiteral("JSON (*.json)");
+    using Report::Candidates, Report::Format;
+    QTest::newRow("text") << StartingData << "6" << text << false << Format::Text << Candidates::Leave;
+    QTest::newRow("text, candidates") << StartingData << "6" << text << true << Format::Text << Candidates::Write;
+    QTest::newRow("JSON") << StartingData << "6" << json << false << Format::Json << Candidates::Leave;
+    QTest::newRow("JSON, candidates") << StartingData << "6" << json << true << Format::Json << Candidates::Write;
+    // A width that cuts characters in two, and a quote that JSON escapes.
+    QTest::newRow("half characters, JSON") << QString::fromUtf8("\"\xF0\x9F\x98\x80\" \"\xF0\x9F\x98\x80\"") << "3"
+                                           << json << true << Format::Json << Candidates::Write;
+    QTest::newRow("no codes") << StartingData << "0" << text << true << Format::Text << Candidates::Write;
+}
+
+void FileActionsTest::savedBytesAreTheCommands()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, keyLength);
+    QFETCH(QString, filter);
+    QFETCH(bool, tick);
+    QFETCH(Report::Format, format);
+    QFETCH(Report::Candidates, candidates);
+    QTemporaryDir dir;
+    const QString name = format == Report::Format::Json ? QStringLiteral("results.json") : QStringLiteral("results.txt");
+    const QString path = WriteFile(dir, name, "an older file");
+    ShownWindow shown;
+    shown.Control("Data")->setProperty("text", data);
+    shown.Control("KWL")->setProperty("text", keyLength);
+    shown.Run();
+    // Data changed after the run: the file holds the run's results.
+    shown.Control("Data")->setProperty("text", QStringLiteral("zz zz"));
+
+    QTest::keySequence(&shown.window, QKeySequence::Save);
+    QFileDialog* dialog = SaveDialogOf(shown.window);
+    QVERIFY(dialog);
+    dialog->selectNameFilter(filter);
+    emit dialog->filterSelected(filter);
+    auto* option = dialog->findChild<QCheckBox*>(QStringLiteral("writeCandidates"));
+    QVERIFY(!option->isChecked());  // off unless ticked
+    option->setChecked(tick);
+    dialog->selectFile(path);
+    MessageAnswer replace;
+    replace.button = QMessageBox::Yes;
+    replace.Arm();
+    static_cast<QDialog*>(dialog)->accept();
+    QVERIFY2(replace.text.contains(QStringLiteral("already exists")), qPrintable(replace.text));
+
+    QCOMPARE(ReadFile(path), CommandOutput(data, keyLength, format, candidates));
+    QCOMPARE(shown.runs, 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+void FileActionsTest::dialogSaysHowLargeTheCandidatesAre_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<Report::Format>("format");
+    QTest::newRow("text") << "Text (*.txt)" << Report::Format::Text;
+    QTest::newRow("JSON") << "JSON (*.json)" << Report::Format::Json;
+}
+
+void FileActionsTest::dialogSaysHowLargeTheCandidatesAre()
+{
+    QFETCH(QString, filter);
+    QFETCH(Report::Format, format);
+    // 60 codes of two letters: 1,830 candidates.
+    QString data;
+    for (int k = 0; k < 60; ++k)
+        data += QString(QChar(u'a' + k % 7)) + QChar(u'a' + k % 5) + QLatin1Char(' ');
+    ShownWindow shown;
+    shown.Control("Data")->setProperty("text", data);
+    shown.Control("KWL")->setProperty("text", QStringLiteral("2"));
+    shown.Run();
+
+    QTest::keySequence(&shown.window, QKeySequence::Save);
+    QFileDialog* dialog = SaveDialogOf(shown.window);
+    QVERIFY(dialog);
+    dialog->selectNameFilter(filter);
+    emit dialog->filterSelected(filter);
+    const QString option = dialog->findChild<QCheckBox*>(QStringLiteral("writeCandidates"))->text();
+    QVERIFY2(option.contains(QStringLiteral("1,830 entries")), qPrintable(option));
+
+    // The size given is what ticking the option adds, to the byte.
+    const qsizetype added = CommandOutput(data, QStringLiteral("2"), format, Report::Candidates::Write).size() -
+                            CommandOutput(data, QStringLiteral("2"), format, Report::Candidates::Leave).size();
+    Engine::PlainControls run(data.toStdU16String(), u"2");
+    Engine::Analyze(run.controls());
+    const CandidatesSize size = SizeOfCandidates(run.Patterns, format);
+    QCOMPARE(size.entries, 1830u);
+    QCOMPARE(static_cast<qsizetype>(size.bytes), added);
+    QVERIFY(!size.atLeast);
+    QVERIFY2(option.contains(DescribeSize(size)), qPrintable(option));
+    // Counting stops early on a long list, and says so.
+    const CandidatesSize cut = SizeOfCandidates(run.Patterns, format, 100);
+    QVERIFY(cut.atLeast);
+    QVERIFY(cut.bytes < size.bytes);
+    QVERIFY(DescribeSize(cut).contains(QStringLiteral("more than")));
+    dialog->reject();
+}
+
+void FileActionsTest::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("sizeLimit");  // else a directory without write permission
+    QTest::newRow("directory without write permission") << false;
+    QTest::newRow("file size limit reached") << true;
+}
+
+void FileActionsTest::failedSaveKeepsTheOldFile()
+{
+    QFETCH(bool, sizeLimit);
+    if (!sizeLimit && ::geteuid() == 0)
+        QSKIP("the superuser writes into any directory");
+    QTemporaryDir dir;
+    const QString path = WriteFile(dir, QStringLiteral("results.txt"), "old");
+    Engine::PlainControls run(StartingData.toStdU16String(), u"6");
+    Engine::Analyze(run.controls());
+
+    QString failure;
+    if (sizeLimit) {
+        // Writes past 16 bytes fail (EFBIG) instead of raising SIGXFSZ.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        failure = SaveResults(path, run.controls(), Report::Format::Text, Report::Candidates::Write);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    } else {
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        failure = SaveResults(path, run.controls(), Report::Format::Text, Report::Candidates::Write);
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QVERIFY2(failure.startsWith(QStringLiteral("Cannot write ") + path), qPrintable(failure));
+    QCOMPARE(ReadFile(path), QByteArray("old"));
+    // No temporary file left behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("results.txt")});
+}
+
+QTEST_MAIN(FileActionsTest)
+#include "FileActionsTest.moc"

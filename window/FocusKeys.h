@@ -1,8 +1,0 @@
-#pragma once
-
-class QWidget;
-
-// Gives `window` HabitKeys::FocusData() and HabitKeys::FocusKeyLength(),
-// which move the focus to the controls named "Data" and "KWL" as a label's
-// mnemonic would, without underlining a letter of their captions.
-void InstallFocusKeys(QWidget& window);
