@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -81,8 +82,9 @@ TEST(CandidatesSize, IsWhatTheWriterWrites)
             EXPECT_EQ(size.entries, run.Patterns.ListCount());
             EXPECT_EQ(size.bytes, added);
             // Counted over the grid, not entry by entry.
-            if (run.Patterns.ListCount() > 0)
+            if (run.Patterns.ListCount() > 0) {
                 ASSERT_NE(run.Patterns.OnlyCandidates().grid, nullptr);
+            }
             // Entry by entry gives the same.
             const Report::SectionSize walked = Report::ListSectionSize(run.Patterns, format, ~std::uint64_t{0});
             EXPECT_TRUE(walked.exact);
@@ -122,8 +124,10 @@ TEST(CandidatesSize, BeyondItsWorkANonWholeKeyLengthGivesALowerBound)
     ASSERT_NE(source.grid, nullptr);
     const std::uint64_t added = Written(run, Report::Format::Text, Report::Candidates::Write) -
                                 Written(run, Report::Format::Text, Report::Candidates::Leave);
-    // Each of the seven characters of two or three bytes costs a pass over the starts.
-    const std::uint64_t passes = 7 * source.grid->starts.size();
+    // Each character of two or three bytes costs a pass over the starts.
+    const auto wide = std::count_if(data.begin(), data.end(), [](char16_t c) { return c >= 0x80; });
+    ASSERT_EQ(wide, 8);
+    const std::uint64_t passes = static_cast<std::uint64_t>(wide) * source.grid->starts.size();
     const struct {
         std::uint64_t work;
         bool exact;
