@@ -3,7 +3,6 @@
 #include "report/Encoding.h"
 
 #include <algorithm>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -32,59 +31,67 @@ SectionSize Framed(std::uint64_t entries, std::uint64_t contentBytes, Format for
     return size;
 }
 
-// Whether `grid` is the grid of a whole key length K as its loops make it:
-// start i at i K taking the n - i lengths K, 2K, ... for n codes.
+// Whether `grid` is the grid of a whole key length K as MakeCandidateGrid
+// makes it: start i at i K taking the n - i lengths K, 2K, ... nK for n
+// codes. Looks at its ends and sizes only.
 bool Regular(const Engine::CandidateGrid& grid, std::uint32_t& K)
 {
-    const std::size_t n = grid.starts.size();
-    if (!grid.whole || n == 0 || grid.lengths.size() != n || grid.lengths[0] == 0)
+    const std::uint64_t n = grid.starts.size();
+    if (!grid.whole || n == 0 || grid.lengths.size() != n || grid.counts.size() != n || grid.lengths[0] == 0)
         return false;
     K = grid.lengths[0];
-    for (std::size_t i = 0; i < n; ++i)
-        if (grid.starts[i] != i * std::uint64_t{K} || grid.counts[i] != n - i ||
-            grid.lengths[i] != (i + 1) * std::uint64_t{K})
-            return false;
-    return true;
+    return grid.total == n * (n + 1) / 2 && grid.codes == n && grid.starts[0] == 0 &&
+           grid.starts[n - 1] == (n - 1) * K && grid.lengths[n - 1] == n * K && grid.counts[0] == n &&
+           grid.counts[n - 1] == 1;
 }
 
-// How many candidates cover a unit, start at a position, or end before one.
-class Coverage {
-public:
-    virtual ~Coverage() = default;
-    virtual std::uint64_t Covering(std::size_t t) const = 0;
-    virtual std::uint64_t StartingAt(std::size_t p) const = 0;
-    virtual std::uint64_t EndingBefore(std::size_t p) const = 0;
-    // The steps each of the three takes.
-    virtual std::uint64_t Cost() const = 0;
-};
+// Whether `c` is written as one byte as it stands, in `json` or in text.
+bool IsPlain(char16_t c, bool json)
+{
+    return c < 0x80 && (!json || (c >= 0x20 && c != u'"' && c != u'\\'));
+}
 
-// A whole key length: code q = t / K is covered by the (q + 1)(n - q) runs of
-// codes that start at or before it and end after it.
-class WholeCoverage : public Coverage {
-public:
-    WholeCoverage(std::uint64_t n, std::uint64_t K) : n_(n), K_(K) {}
-    std::uint64_t Covering(std::size_t t) const override
-    {
-        const std::uint64_t q = t / K_;
-        return q < n_ ? (q + 1) * (n_ - q) : 0;
-    }
-    std::uint64_t StartingAt(std::size_t p) const override
-    {
-        return p % K_ == 0 && p / K_ < n_ ? n_ - p / K_ : 0;
-    }
-    std::uint64_t EndingBefore(std::size_t p) const override
-    {
-        return p % K_ == 0 && p > 0 && p / K_ <= n_ ? p / K_ : 0;
-    }
-    std::uint64_t Cost() const override { return 1; }
+// UnitBytes, with the common case of a character of two or three bytes
+// (no escape, no surrogate) at hand.
+unsigned Bytes(std::u16string_view text, std::size_t t, bool json)
+{
+    const char16_t c = text[t];
+    if (c >= 0x80 && (c < 0xD800 || c > 0xDFFF))
+        return c < 0x800 ? 2 : 3;
+    return UnitBytes(text, t, json);
+}
 
-private:
-    std::uint64_t n_, K_;
-};
+// What the characters that are not one plain byte add beyond one byte, for
+// n codes of a whole key length K: a unit of code q is covered by the
+// (q + 1)(n - q) runs of codes that start at or before it and end after it;
+// a pair cut at the start of code q is cut by the n - q candidates that
+// start there and by the q that end there. Units after the last code are in
+// no candidate.
+std::uint64_t WholeExtras(std::u16string_view prepared, std::uint64_t n, std::uint64_t K, bool json)
+{
+    std::uint64_t extra = 0;
+    const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(prepared.size(), n * K));
+    std::uint64_t q = 0, within = 0;
+    for (std::size_t t = 0; t < end; ++t, ++within) {
+        if (within == K) {
+            ++q;
+            within = 0;
+        }
+        if (IsPlain(prepared[t], json))
+            continue;
+        extra += (Bytes(prepared, t, json) - 1) * (q + 1) * (n - q);
+        if (within == 0 && CutsPair(prepared, t))
+            extra += n;
+    }
+    // After the last code: the n candidates that end there.
+    if (CutsPair(prepared, end))
+        extra += n;
+    return extra;
+}
 
 // Any grid: a pass over the starts, with the count of lengths up to each
 // distance looked up.
-class GridCoverage : public Coverage {
+class GridCoverage {
 public:
     GridCoverage(const Engine::CandidateGrid& grid, std::size_t textLength) : grid_(grid), upTo_(textLength + 1, 0)
     {
@@ -96,14 +103,14 @@ public:
             upTo_[d] = j;
         }
     }
-    std::uint64_t Covering(std::size_t t) const override
+    std::uint64_t Covering(std::size_t t) const
     {
         std::uint64_t covering = 0;
         for (std::size_t i = 0; i < grid_.starts.size() && grid_.starts[i] <= t; ++i)
             covering += grid_.counts[i] - Ending(i, t - grid_.starts[i]);
         return covering;
     }
-    std::uint64_t StartingAt(std::size_t p) const override
+    std::uint64_t StartingAt(std::size_t p) const
     {
         std::uint64_t starting = 0;
         for (std::size_t i = 0; i < grid_.starts.size(); ++i)
@@ -111,14 +118,15 @@ public:
                 starting += grid_.counts[i];
         return starting;
     }
-    std::uint64_t EndingBefore(std::size_t p) const override
+    std::uint64_t EndingBefore(std::size_t p) const
     {
         std::uint64_t ending = 0;
         for (std::size_t i = 0; i < grid_.starts.size() && grid_.starts[i] < p; ++i)
             ending += Ending(i, p - grid_.starts[i]) - Ending(i, p - grid_.starts[i] - 1);
         return ending;
     }
-    std::uint64_t Cost() const override { return grid_.starts.size(); }
+    // The steps each of the three takes.
+    std::uint64_t Cost() const { return grid_.starts.size(); }
 
 private:
     // How many candidates of start i are `d` long or shorter.
@@ -138,6 +146,15 @@ SectionSize CandidatesSectionSize(std::u16string_view prepared, const Engine::Ca
                                   std::uint64_t work)
 {
     const bool json = format == Format::Json;
+    if (grid.total == 0)
+        return Framed(0, 0, format, true);
+    // A whole key length: the n - m + 1 runs of m codes, m K characters
+    // each, add up to K n(n+1)(n+2)/6 characters.
+    if (std::uint32_t K = 0; Regular(grid, K)) {
+        const std::uint64_t n = grid.starts.size();
+        const std::uint64_t characters = K * (n * (n + 1) / 2 * (n + 2) / 3);
+        return Framed(grid.total, characters + WholeExtras(prepared, n, K, json), format, true);
+    }
     // One byte a character: each length times the starts that take it. The
     // counts do not increase, so the starts taking length j are a prefix.
     std::uint64_t bytes = 0;
@@ -147,32 +164,25 @@ SectionSize CandidatesSectionSize(std::u16string_view prepared, const Engine::Ca
             --taking;
         bytes += std::uint64_t{grid.lengths[j]} * taking;
     }
-    if (grid.total == 0)
-        return Framed(0, 0, format, true);
 
     // What a character adds beyond its one byte, for every candidate
     // covering it, and what a cut pair adds for every candidate it cuts.
-    std::uint32_t K = 0;
-    const bool whole = Regular(grid, K);
     try {
-        std::unique_ptr<Coverage> coverage;
-        if (whole)
-            coverage = std::make_unique<WholeCoverage>(grid.starts.size(), K);
-        else
-            coverage = std::make_unique<GridCoverage>(grid, prepared.size());
+        const GridCoverage coverage(grid, prepared.size());
         std::uint64_t spent = 0;
         for (std::size_t t = 0; t < prepared.size(); ++t) {
-            const unsigned unit = UnitBytes(prepared, t, json);
-            const bool cut = CutsPair(prepared, t);
-            if (unit == 1 && !cut)
+            // Most characters are one plain byte, and cut no pair.
+            if (IsPlain(prepared[t], json))
                 continue;
-            spent += coverage->Cost();
+            const unsigned unit = Bytes(prepared, t, json);
+            const bool cut = CutsPair(prepared, t);
+            spent += coverage.Cost();
             if (spent > work)
                 return Framed(grid.total, bytes, format, false);
             if (unit > 1)
-                bytes += (unit - 1) * coverage->Covering(t);
+                bytes += (unit - 1) * coverage.Covering(t);
             if (cut)
-                bytes += coverage->StartingAt(t) + coverage->EndingBefore(t);
+                bytes += coverage.StartingAt(t) + coverage.EndingBefore(t);
         }
     } catch (const std::bad_alloc&) {
         return Framed(grid.total, bytes, format, false);

@@ -25,9 +25,10 @@ struct SectionSize {
 // bytes or an escape, how many candidates cover it, and a byte for each
 // candidate that cuts a pair of surrogates. For a whole key length the
 // candidates covering a character follow from its code alone, so the cost is
-// one pass over the text; otherwise each character that is not one plain
-// byte costs a pass over the starts, and when those passes would exceed
-// `work` steps the size is left a lower bound (exact false). Never throws.
+// one pass over the codes' text, whatever `work`; otherwise each character
+// that is not one plain byte costs a pass over the starts, and when those
+// passes would exceed `work` steps the size is left a lower bound (exact
+// false). Never throws.
 SectionSize CandidatesSectionSize(std::u16string_view prepared, const Engine::CandidateGrid& grid, Format format,
                                   std::uint64_t work = 200'000'000);
 

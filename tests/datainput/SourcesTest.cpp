@@ -124,6 +124,8 @@ TEST_F(Sources, AFileChangedUnderTheReaderIsRefused)
         bool refused;
     } cases[] = {
         {"unchanged", [](const QString&) {}, false},
+        // Its name goes, its bytes stay until the reader closes it: read whole.
+        {"removed", [](const QString& path) { QFile::remove(path); }, false},
         {"cut short", [](const QString& path) { QFile::resize(path, 1000); }, true},
         {"cut to nothing", [](const QString& path) { QFile::resize(path, 0); }, true},
         {"grown",
