@@ -30,7 +30,7 @@ struct SectionSize {
 // passes would exceed `work` steps the size is left a lower bound (exact
 // false). Never throws.
 SectionSize CandidatesSectionSize(std::u16string_view prepared, const Engine::CandidateGrid& grid, Format format,
-                                  std::uint64_t work = 200'000'000);
+                                  std::uint64_t work = 50'000'000);
 
 // The section for any list, entry by entry: exact up to `most` entries,
 // beyond them a lower bound (exact false). Never throws.

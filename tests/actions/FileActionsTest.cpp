@@ -134,6 +134,8 @@ private slots:
     void dialogSaysHowLargeTheCandidatesAre();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
+    void bytesAreExactWithTheirUnit_data();
+    void bytesAreExactWithTheirUnit();
     void formatFollowsTheTypedName_data();
     void formatFollowsTheTypedName();
     void typedJsonNameWritesJson();
@@ -483,6 +485,37 @@ void FileActionsTest::failedSaveKeepsTheOldFile()
     QCOMPARE(ReadFile(path), QByteArray("old"));
     // No temporary file left behind.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("results.txt")});
+}
+
+void FileActionsTest::bytesAreExactWithTheirUnit_data()
+{
+    QTest::addColumn<quint64>("bytes");
+    QTest::addColumn<bool>("atLeast");
+    QTest::addColumn<QString>("described");
+    const struct {
+        quint64 bytes;
+        bool atLeast;
+        const char* described;
+    } cases[] = {
+        {0, false, "7 entries, 0 bytes"},
+        {1, false, "7 entries, 1 byte"},
+        {999, false, "7 entries, 999 bytes"},
+        {1000, false, "7 entries, 1,000 bytes (1.0 kB)"},
+        {6'700'512'004, false, "7 entries, 6,700,512,004 bytes (6.7 GB)"},
+        // 65,535 codes of key length 1 in text.
+        {46'914'643'558'411, false, "7 entries, 46,914,643,558,411 bytes (46.9 TB)"},
+        {2'000'000, true, "7 entries, more than 2,000,000 bytes (2.0 MB)"},
+    };
+    for (const auto& c : cases)
+        QTest::addRow("%s", c.described) << c.bytes << c.atLeast << QString::fromLatin1(c.described);
+}
+
+void FileActionsTest::bytesAreExactWithTheirUnit()
+{
+    QFETCH(quint64, bytes);
+    QFETCH(bool, atLeast);
+    QFETCH(QString, described);
+    QCOMPARE(DescribeSize(CandidatesSize{7, bytes, atLeast}), described);
 }
 
 void FileActionsTest::formatFollowsTheTypedName_data()
