@@ -108,7 +108,8 @@ QString SaveResults(const QString& path, const Engine::Controls& controls, Repor
                     Report::Candidates candidates, const SaveOptions& options)
 {
     try {
-        const QString room = Room(path, SizeOfResults(controls, format, candidates), options);
+        const QString room =
+            Room(path, options.size ? *options.size : SizeOfResults(controls, format, candidates), options);
         if (!room.isEmpty())
             return room;
     } catch (const std::bad_alloc&) {

@@ -7,10 +7,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Writing the results of the last run to a file, exactly as the command
 // writes them (Report::WriteResults): the lists as they stand and the two
 // output boxes' texts.
+
+// The size of the file a save writes.
+struct FileSize {
+    std::uint64_t bytes = 0;
+    bool exact = true;  // else at least `bytes`
+};
 
 // What a save may be told besides what to write.
 struct SaveOptions {
@@ -23,12 +30,8 @@ struct SaveOptions {
     // save.
     std::function<bool(std::uint64_t written)> betweenSlices;
     std::uint64_t slice = std::uint64_t{4} << 20;
-};
-
-// The size of the file a save writes.
-struct FileSize {
-    std::uint64_t bytes = 0;
-    bool exact = true;  // else at least `bytes`
+    // The file's size (SizeOfResults) when the caller knows it already.
+    std::optional<FileSize> size;
 };
 
 // The size of the file that SaveResults would write for `controls`: the

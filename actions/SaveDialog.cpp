@@ -93,6 +93,7 @@ QString SaveWithProgress(QWidget& window, const Engine::Controls& controls, cons
         progress.setMinimumDuration(500);
         progress.setAutoReset(false);
         progress.setAutoClose(false);
+        options.size = size;
         const auto alsoCheck = std::move(options.betweenSlices);
         options.betweenSlices = [&](std::uint64_t written) {
             if (progress.isVisible()) {

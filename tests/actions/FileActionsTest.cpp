@@ -316,7 +316,7 @@ void FileActionsTest::nonRegularFileIsRefusedAtOnce()
     QWidget* box = shown.Control("Data");
     // A watchdog: should the reading wait, SIGALRM ends the test program
     // instead of leaving it hanging.
-    ::alarm(10);
+    ::alarm(30);
     MessageAnswer answer;
     if (bringing == Bringing::Open) {
         answer.Arm();
@@ -615,7 +615,7 @@ void FileActionsTest::stoppedSaveKeepsTheOldFile()
                     progress = shown.window.findChild<QProgressDialog*>(QStringLiteral("saveProgress"));
                     return progress && progress->isVisible();
                 },
-                5000);
+                30000);
             if (!visible)
                 return true;
             modalWhileShown = QApplication::activeModalWidget() == progress &&

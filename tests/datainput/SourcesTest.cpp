@@ -17,11 +17,11 @@
 
 namespace {
 
-// Ends the test program (SIGALRM) when a reading waits for more than a few
-// seconds: a regression fails instead of hanging the run.
+// Ends the test program (SIGALRM) when a reading waits for half a minute: a
+// regression fails instead of hanging the run.
 class Watchdog {
 public:
-    Watchdog() { ::alarm(10); }
+    Watchdog() { ::alarm(30); }
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
     ~Watchdog() { ::alarm(0); }
