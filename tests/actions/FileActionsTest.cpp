@@ -8,6 +8,7 @@
 #include "actions/SaveDialog.h"
 #include "datainput/Input.h"
 #include "engine/PlainControls.h"
+#include "engine/repeats/CandidateGrid.h"
 #include "report/Report.h"
 #include "report/Sink.h"
 #include "window/Look.h"
@@ -132,6 +133,7 @@ private slots:
     void savedBytesAreTheCommands();
     void dialogSaysHowLargeTheCandidatesAre_data();
     void dialogSaysHowLargeTheCandidatesAre();
+    void dialogAtTheBoundOfTheLists();
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
     void bytesAreExactWithTheirUnit_data();
@@ -444,6 +446,42 @@ void FileActionsTest::dialogSaysHowLargeTheCandidatesAre()
     QVERIFY(cut.atLeast);
     QVERIFY(cut.bytes < size.bytes);
     QVERIFY(DescribeSize(cut).contains(QStringLiteral("more than")));
+    dialog->reject();
+}
+
+void FileActionsTest::dialogAtTheBoundOfTheLists()
+{
+    // The candidates of 65,535 codes of one letter: 2,147,450,880 entries,
+    // listed as a run lists them, whose lengths add up to n(n+1)(n+2)/6.
+    const std::uint64_t n = 65'535;
+    ShownWindow shown([n](const Engine::Controls& controls) {
+        const auto prepared = std::make_shared<const std::u16string>(std::u16string(n, u'a') + u"!");
+        controls.Patterns.SetCandidates(prepared, std::make_shared<const Engine::CandidateGrid>(
+                                                      Engine::MakeCandidateGrid(prepared->size(), 1.0)));
+    });
+    shown.Run();
+    const std::uint64_t entries = n * (n + 1) / 2, characters = n * (n + 1) * (n + 2) / 6;
+    QTest::keySequence(&shown.window, QKeySequence::Save);
+    QFileDialog* dialog = SaveDialogOf(shown.window);
+    QVERIFY(dialog);
+    const struct {
+        QString filter;
+        std::uint64_t bytes;
+    } cases[] = {
+        // "Patterns:", each entry and its line break, the empty line.
+        {QStringLiteral("Text (*.txt)"), 10 + characters + entries + 1},
+        // The member, each entry indented, quoted and followed by ",\n" but
+        // the last, the closing bracket.
+        {QStringLiteral("JSON (*.json)"), 16 + characters + 8 * entries - 1 + 5},
+    };
+    for (const auto& c : cases) {
+        dialog->selectNameFilter(c.filter);
+        emit dialog->filterSelected(c.filter);
+        const QString option = dialog->findChild<QCheckBox*>(QStringLiteral("writeCandidates"))->text();
+        const QString described = DescribeSize(CandidatesSize{entries, c.bytes, false});
+        QVERIFY2(described.startsWith(QStringLiteral("2,147,450,880 entries, ")), qPrintable(described));
+        QVERIFY2(option.contains(described), qPrintable(option));
+    }
     dialog->reject();
 }
 
