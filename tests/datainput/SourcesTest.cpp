@@ -117,7 +117,7 @@ TEST_F(Sources, TheCommandStillReadsPipes)
 TEST_F(Sources, AFileChangedUnderTheReaderIsRefused)
 {
     // Four reads' worth, so that a change falls between two reads.
-    const std::string bytes(4 * 65536, 'a');
+    const std::string bytes(std::size_t{4} * 65536, 'a');
     const struct {
         const char* name;
         void (*change)(const QString& path);
