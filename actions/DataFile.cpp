@@ -35,7 +35,9 @@ QString OpenDataFile(QWidget& box, const QString& path)
 {
     QString text;
     try {
-        text = QString::fromStdU16String(Command::ReadData(path));
+        // Regular files alone: anything else may keep the window waiting for good.
+        text = QString::fromStdU16String(
+            Command::ReadData(path, Command::ReadOptions{Command::Sources::RegularFilesOnly, {}}));
     } catch (const Command::InputError& e) {
         return Sentence(e.what());
     } catch (const Command::InputTooLarge& e) {

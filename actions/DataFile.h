@@ -7,7 +7,10 @@ class QWidget;
 // Opening a data file into the Data box. The file is read as the command
 // reads its data (Command::ReadData): strict UTF-8, under the same bounds,
 // line breaks and tabs made spaces and each run of them one space, which
-// changes no result. Nothing runs.
+// changes no result. Nothing runs. Only a regular file is read: a named
+// pipe, a device or a socket is refused at once, before the window waits on
+// it (Command::Sources::RegularFilesOnly), and so is a file changed while it
+// was read.
 
 // Replaces the whole text of `box` by `text` as one step that Undo takes
 // back, through the box's invokable replaceAll(QString) (InputBox has it).

@@ -3,9 +3,14 @@
 #include "actions/ResultsFile.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QProgressDialog>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,15 +59,61 @@ QFileDialog* NewSaveDialog(QWidget& window, const Engine::Controls& controls)
     return dialog;
 }
 
+Report::Format FormatFor(const QString& path, const QString& nameFilter)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QStringLiteral("json"), Qt::CaseInsensitive) == 0)
+        return Report::Format::Json;
+    if (suffix.compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0)
+        return Report::Format::Text;
+    return FormatOf(nameFilter);
+}
+
 SaveChoice ChoiceOf(const QFileDialog& dialog)
 {
     SaveChoice choice;
     const QStringList files = dialog.selectedFiles();
     choice.path = files.isEmpty() ? QString() : files.front();
-    choice.format = FormatOf(dialog.selectedNameFilter());
+    choice.format = FormatFor(choice.path, dialog.selectedNameFilter());
     const auto* option = dialog.findChild<QCheckBox*>(QStringLiteral("writeCandidates"));
     choice.candidates = option && option->isChecked() ? Report::Candidates::Write : Report::Candidates::Leave;
     return choice;
+}
+
+QString SaveWithProgress(QWidget& window, const Engine::Controls& controls, const SaveChoice& choice,
+                         SaveOptions options)
+{
+    try {
+        const FileSize size = SizeOfResults(controls, choice.format, choice.candidates);
+        QProgressDialog progress(QObject::tr("Saving %1 (%2)...").arg(choice.path, DescribeBytes(size.bytes)),
+                                 QObject::tr("Cancel"), 0, 1000, &window);
+        progress.setObjectName(QStringLiteral("saveProgress"));
+        progress.setWindowTitle(window.windowTitle());
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        options.size = size;
+        const auto alsoCheck = std::move(options.betweenSlices);
+        options.betweenSlices = [&](std::uint64_t written) {
+            if (progress.isVisible()) {
+                const std::uint64_t whole = std::max<std::uint64_t>(size.bytes, written);
+                progress.setValue(static_cast<int>(written * 1000 / std::max<std::uint64_t>(whole, 1)));
+                QCoreApplication::processEvents();
+            } else {
+                // The dialog shows itself when its time has come.
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+            if (alsoCheck && !alsoCheck(written))
+                return false;
+            return !progress.wasCanceled();
+        };
+        return SaveResults(choice.path, controls, choice.format, choice.candidates, options);
+    } catch (const std::exception& e) {
+        return QObject::tr("Cannot write %1: %2.").arg(choice.path, QString::fromUtf8(e.what()));
+    } catch (...) {
+        return QObject::tr("Cannot write %1 for an unknown reason.").arg(choice.path);
+    }
 }
 
 void AskAndSaveResults(QWidget& window, const Engine::Controls& controls)
@@ -72,7 +123,7 @@ void AskAndSaveResults(QWidget& window, const Engine::Controls& controls)
         const SaveChoice choice = ChoiceOf(*dialog);
         if (choice.path.isEmpty())
             return;
-        const QString failure = SaveResults(choice.path, controls, choice.format, choice.candidates);
+        const QString failure = SaveWithProgress(window, controls, choice);
         if (!failure.isEmpty())
             QMessageBox::critical(&window, window.windowTitle(),
                                   QObject::tr("%1\n\nNo file was changed.").arg(failure));

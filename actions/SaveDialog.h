@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actions/ResultsFile.h"
 #include "engine/WindowControls.h"
 #include "report/Report.h"
 
@@ -23,9 +24,26 @@ struct SaveChoice {
 // "writeCandidates".
 QFileDialog* NewSaveDialog(QWidget& window, const Engine::Controls& controls);
 
-// What the user chose in `dialog` (made by NewSaveDialog).
+// The format a file takes: the one its name ends in when that is ".json" or
+// ".txt", whatever the case of its letters, else the one of the dialog's
+// file type `nameFilter`. Throws only std::bad_alloc.
+Report::Format FormatFor(const QString& path, const QString& nameFilter);
+
+// What the user chose in `dialog` (made by NewSaveDialog); the format as
+// FormatFor gives it.
 SaveChoice ChoiceOf(const QFileDialog& dialog);
 
-// Shows the dialog, window-modal, and saves what was chosen (SaveResults);
-// a failure is reported in a message box.
+// Saves `choice` (SaveResults) on the window's one thread, with the event
+// loop running between slices of the file: after about half a second a
+// window-modal progress dialog, named "saveProgress", shows how far it got
+// and offers Cancel; until it shows, the window takes no input, so that no
+// run changes the lists while they are written. `options` may add its own
+// check between slices (for tests), and its free space. Returns why the file
+// was not written, empty when it was (SaveResults). Never throws.
+QString SaveWithProgress(QWidget& window, const Engine::Controls& controls, const SaveChoice& choice,
+                         SaveOptions options = {});
+
+// Shows the dialog, window-modal, and saves what was chosen
+// (SaveWithProgress); a failure or a cancelled save is reported in a message
+// box.
 void AskAndSaveResults(QWidget& window, const Engine::Controls& controls);

@@ -28,26 +28,55 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// What a file that is not a regular one is, for the refusal.
+const char* KindOf(mode_t mode)
+{
+    if (S_ISFIFO(mode))
+        return "a named pipe";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "neither a file nor a directory";
+}
+
 // The file to read: standard input, or a path opened for reading and closed
 // at the end.
 class Source {
 public:
-    explicit Source(const QString& path)
-        : name_(DataName(path))
+    Source(const QString& path, Sources sources)
+        : name_(DataName(path)), regularOnly_(sources == Sources::RegularFilesOnly)
     {
         if (path == StandardInput) {
+            if (regularOnly_)
+                throw InputError(name_ + " is not a regular file");
             fd_ = STDIN_FILENO;
             return;
         }
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        // The window's reading never waits in open(), as a named pipe without
+        // a writer would make it; the command waits for the writer, as
+        // commands do.
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (regularOnly_ ? O_NONBLOCK : 0));
         if (fd_ < 0)
             throw InputError("cannot open " + name_ + ": " + std::strerror(errno));
-        // A directory opens, and only its reading fails.
         struct stat status {};
-        if (::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+        if (::fstat(fd_, &status) != 0) {
+            const int error = errno;
+            ::close(fd_);
+            throw InputError("cannot open " + name_ + ": " + std::strerror(error));
+        }
+        // A directory opens, and only its reading fails.
+        if (S_ISDIR(status.st_mode)) {
             ::close(fd_);
             throw Directory();
         }
+        if (regularOnly_ && !S_ISREG(status.st_mode)) {
+            ::close(fd_);
+            throw InputError(name_ + " is not a regular file: it is " + KindOf(status.st_mode));
+        }
+        opened_ = status;
     }
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
@@ -71,13 +100,29 @@ public:
         }
     }
 
+    // For a regular file only: throws InputError when the file's size is not
+    // the `read` bytes, or it changed since it was opened.
+    void CheckUnchanged(std::uint64_t read) const
+    {
+        if (!regularOnly_)
+            return;
+        struct stat now {};
+        const bool same = ::fstat(fd_, &now) == 0 && static_cast<std::uint64_t>(now.st_size) == read &&
+                          now.st_size == opened_.st_size && now.st_mtim.tv_sec == opened_.st_mtim.tv_sec &&
+                          now.st_mtim.tv_nsec == opened_.st_mtim.tv_nsec;
+        if (!same)
+            throw InputError(name_ + " changed while it was read; nothing of it was taken");
+    }
+
     const std::string& Name() const { return name_; }
 
 private:
     InputError Directory() const { return InputError(name_ + " is a directory, not a data file"); }
 
     std::string name_;
+    bool regularOnly_;
     int fd_ = -1;
+    struct stat opened_ {};
 };
 
 // The bytes read so far, checked and counted as they come.
@@ -152,13 +197,19 @@ std::string DataName(const QString& path)
     return path == StandardInput ? std::string("standard input") : Quoted(path);
 }
 
-std::u16string ReadData(const QString& path)
+std::u16string ReadData(const QString& path, const ReadOptions& options)
 {
-    Source source(path);
+    Source source(path, options.sources);
     Intake intake(source.Name());
     std::array<char, 1 << 16> chunk;
+    std::uint64_t read = 0;
     for (;;) {
         const std::size_t got = source.Read(chunk);
+        read += got;
+        if (got > 0 && options.afterRead)
+            options.afterRead(read);
+        if (got == 0)
+            source.CheckUnchanged(read);
         intake.Take(std::string_view(chunk.data(), got), got == 0);
         if (got == 0)
             return intake.Text();

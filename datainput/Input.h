@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +38,22 @@ std::string DataName(const QString& path);
 // room for a space or a line break between any two of them.
 inline constexpr std::uint64_t MaxInputBytes = 64'000'000;
 
+// Which files ReadData takes. The command reads whatever it is given: a
+// pipe, a terminal, a process's output is what a command is for. The window
+// takes regular files alone, since anything else may never end or never
+// answer (a named pipe without a writer, a terminal, /dev/zero) and the
+// window's one thread would wait for it for good.
+enum class Sources { Any, RegularFilesOnly };
+
+// What ReadData is told besides the path.
+struct ReadOptions {
+    Sources sources = Sources::Any;
+    // Called after each read of at most 64 KiB, with the bytes read so far;
+    // may throw to stop the reading. For tests that change a file under the
+    // reader.
+    std::function<void(std::uint64_t bytesRead)> afterRead;
+};
+
 // The data text in the file at `path` (StandardInput: standard input, read
 // to its end), as the Data box would hold it after a paste, except that each
 // run of blanks is one space: decoded from strict UTF-8, one leading byte
@@ -50,6 +67,14 @@ inline constexpr std::uint64_t MaxInputBytes = 64'000'000;
 // the file cannot be opened or read, is a directory, or is not well-formed
 // UTF-8 (the reason gives the offset of the first bad byte), and
 // std::bad_alloc.
-std::u16string ReadData(const QString& path);
+//
+// With Sources::RegularFilesOnly the file is opened without waiting (a named
+// pipe without a writer opens at once) and anything but a regular file is
+// refused at once, before a byte is read, with InputError "'x' is not a
+// regular file: it is a named pipe" (a directory keeps its own reason), and
+// a file whose size or time of change moved while it was read (written or
+// cut short under the reader) is refused with InputError rather than taken
+// half old, half new. Standard input is refused there as well.
+std::u16string ReadData(const QString& path, const ReadOptions& options = {});
 
 }  // namespace Command

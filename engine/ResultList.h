@@ -150,6 +150,22 @@ public:
     // cleared since, or none were given. Never throws.
     const std::shared_ptr<const PatternFacts>& CandidateFacts() const noexcept { return facts_; }
 
+    // The prepared text and grid whose candidates are the whole list, entry
+    // for entry, in their order: only while no entry was written over,
+    // appended or moved since SetCandidates, and the list is not empty.
+    // Lets a caller count over the grid instead of over the entries.
+    // nullptr members otherwise. Never throws.
+    struct CandidateSource {
+        const std::u16string* prepared = nullptr;
+        const CandidateGrid* grid = nullptr;
+    };
+    CandidateSource OnlyCandidates() const noexcept
+    {
+        if (computed_ == 0 || computed_ != ListCount() || !written_.empty())
+            return {};
+        return {candidates_.prepared.get(), candidates_.grid.get()};
+    }
+
     // Removes every entry and gives back the memory that held them (a small
     // block of entries is kept for the next run); nothing stays selected.
     // Notifies Cleared(). Never throws.

@@ -128,4 +128,58 @@ void WriteJsonString(Output& out, std::u16string_view text)
     out.Put('"');
 }
 
+namespace {
+
+unsigned CodePointBytes(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+unsigned JsonBytes(char16_t c)
+{
+    switch (c) {
+    case u'"': case u'\\': case u'\b': case u'\f': case u'\n': case u'\r': case u'\t': return 2;
+    default: return c < 0x20 ? 6 : CodePointBytes(c);
+    }
+}
+
+}  // namespace
+
+unsigned UnitBytes(std::u16string_view text, std::size_t k, bool json) noexcept
+{
+    const char16_t c = text[k];
+    if (IsHigh(c))
+        return k + 1 < text.size() && IsLow(text[k + 1]) ? 2 : 3;
+    if (IsLow(c))
+        return k > 0 && IsHigh(text[k - 1]) ? 2 : 3;
+    return json ? JsonBytes(c) : CodePointBytes(c);
+}
+
+bool CutsPair(std::u16string_view text, std::size_t k) noexcept
+{
+    return k > 0 && k < text.size() && IsHigh(text[k - 1]) && IsLow(text[k]);
+}
+
+namespace {
+
+std::uint64_t EncodedSize(std::u16string_view text, bool json)
+{
+    std::uint64_t bytes = 0;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        bytes += UnitBytes(text, k, json);
+    return bytes;
+}
+
+}  // namespace
+
+std::uint64_t Utf8Size(std::u16string_view text) noexcept
+{
+    return EncodedSize(text, false);
+}
+
+std::uint64_t JsonStringSize(std::u16string_view text) noexcept
+{
+    return 2 + EncodedSize(text, true);
+}
+
 }  // namespace Report

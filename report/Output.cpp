@@ -17,9 +17,12 @@ Output::Output(int fd, std::size_t capacity)
 
 Output::~Output()
 {
+    // A destructor must not throw: whatever the sink throws here (a failed
+    // write, no memory for its message, anything a sink of someone else's
+    // throws) is dropped. Flush() reports it to those who ask.
     try {
         Flush();
-    } catch (const WriteFailed&) {
+    } catch (...) {
     }
 }
 

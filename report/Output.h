@@ -24,8 +24,9 @@ public:
     explicit Output(int fd, std::size_t capacity = DefaultCapacity);
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
-    // Flushes what is left; a failure there is lost, so call Flush() first
-    // when it matters.
+    // Flushes what is left; a failure there, whatever the sink throws, is
+    // lost and never leaves the destructor, so call Flush() first when it
+    // matters.
     ~Output();
 
     void Put(char c)
@@ -38,7 +39,8 @@ public:
     // Writes characters below 128, one byte each; the caller has checked.
     void WriteAscii(std::u16string_view ascii);
 
-    // Writes out everything buffered. Throws WriteFailed.
+    // Writes out everything buffered. Throws WriteFailed, and whatever the
+    // sink throws (std::bad_alloc among them); the buffer is then empty.
     void Flush();
 
     // Whether the reader has gone; from then on every write is dropped.

@@ -6,10 +6,15 @@
 
 #include <QObject>
 
+#include <optional>
+#include <string_view>
+
 OccurrenceNotes::Analysis OccurrenceNotes::Following(OccurrenceNotes& notes, Analysis analysis)
 {
     return [&notes, analysis = std::move(analysis)](const Engine::Controls& controls) {
-        const bool lists = !controls.Data.Text().empty();
+        // Read without a copy of the data, which may be megabytes.
+        const std::optional<std::u16string_view> view = controls.Data.View();
+        const bool lists = view ? !view->empty() : !controls.Data.Text().empty();
         const auto afterwards = [&] {
             if (lists)
                 notes.Follow(controls.Patterns.CandidateFacts());

@@ -14,6 +14,7 @@
 #include <QShortcut>
 
 #include <chrono>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <utility>
@@ -231,8 +232,8 @@ void Window::Run()
         failure = tr("It failed for an unknown reason.");
     }
     // What the run wrote reaches the views, however it ended.
-    if (!ShowChanges() && failure.isEmpty())
-        failure = tr("There was not enough memory to finish it.");
+    if (const Shown shown = ShowChanges(); shown != Shown::Done && failure.isEmpty())
+        failure = ShownFailure(shown);
     emit runEnded(refused ? RunEnd::Refused : failure.isEmpty() ? RunEnd::Finished : RunEnd::Stopped, failure);
     if (failure.isEmpty())
         return;
@@ -242,18 +243,32 @@ void Window::Run()
                     : tr("The analysis stopped before its end. %1\n\nThe lists and boxes show what it had written so far.")
                           .arg(failure);
         QMessageBox::critical(this, windowTitle(), message);
-    } catch (const std::bad_alloc&) {
-        // Too little memory even for the message; the lists still catch up below.
+    } catch (...) {
+        // Too little memory even for the message, or a failure of the box
+        // itself; the lists still catch up below.
     }
     ShowChanges();
 }
 
-bool Window::ShowChanges() noexcept
+Window::Shown Window::ShowChanges() noexcept
 {
     try {
         pacer_.Finish();
-        return true;
+        return Shown::Done;
     } catch (const std::bad_alloc&) {
-        return false;
+        return Shown::OutOfMemory;
+    } catch (const std::exception& e) {
+        std::strncpy(shownFailure_, e.what(), sizeof shownFailure_ - 1);
+    } catch (...) {
+        std::strncpy(shownFailure_, "an unknown failure", sizeof shownFailure_ - 1);
     }
+    shownFailure_[sizeof shownFailure_ - 1] = '\0';
+    return Shown::Failed;
+}
+
+QString Window::ShownFailure(Shown shown) const
+{
+    if (shown == Shown::OutOfMemory)
+        return tr("There was not enough memory to finish it.");
+    return tr("The lists could not show all of it: %1.").arg(QString::fromUtf8(shownFailure_));
 }

@@ -134,6 +134,14 @@ private:
     EngineTextBox dataBox_, keyLengthBox_, exceptionsBox_, returnKeysBox_;
     const Engine::Controls controls_;
 
-    // Has the views catch up with the lists; false when memory ran out first.
-    bool ShowChanges() noexcept;
+    // How ShowChanges ended.
+    enum class Shown { Done, OutOfMemory, Failed };
+    // Has the views catch up with the lists. Catches whatever is thrown on
+    // the way; for Failed, shownFailure_ holds its reason. Never throws.
+    Shown ShowChanges() noexcept;
+    // The message for a ShowChanges that did not end Done. Throws only
+    // std::bad_alloc.
+    QString ShownFailure(Shown shown) const;
+    // The reason of the last Failed, kept without allocating.
+    char shownFailure_[256] = {};
 };

@@ -13,6 +13,8 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 #include <csignal>
 #include <fcntl.h>
 #include <string>
@@ -162,6 +164,60 @@ TEST(Output, DeviceThatRefusesIsAFailure)
     ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
     Report::DeviceSink sink(readOnly);
     EXPECT_NE(FailureOf(sink), "");
+}
+
+// A sink that fails with whatever it is given to throw.
+template <typename Thrown>
+class ThrowingSink : public Report::Sink {
+public:
+    explicit ThrowingSink(Thrown thrown) : thrown_(std::move(thrown)) {}
+    std::optional<std::size_t> Take(std::string_view) override
+    {
+        ++calls;
+        throw thrown_;
+    }
+    int calls = 0;
+
+private:
+    Thrown thrown_;
+};
+
+// Bytes left in the buffer, a sink that throws when they are written out:
+// the explicit Flush() reports the failure as thrown, and destroying the
+// Output with bytes still buffered (which would end the program through
+// std::terminate, were the exception to leave the destructor) drops it.
+template <typename Thrown>
+void ThrowsFromFlushNotFromTheDestructor(Thrown thrown)
+{
+    ThrowingSink<Thrown> sink(std::move(thrown));
+    {
+        Report::Output out(sink, 16);
+        out.Write("buffered");
+        EXPECT_THROW(out.Flush(), Thrown);
+        EXPECT_EQ(sink.calls, 1);
+        out.Write("buffered again");
+    }
+    EXPECT_EQ(sink.calls, 2);
+}
+
+TEST(Output, DestructorNeverThrows)
+{
+    {
+        SCOPED_TRACE("a failed write");
+        ThrowsFromFlushNotFromTheDestructor(Report::WriteFailed("No space left on device"));
+    }
+    {
+        SCOPED_TRACE("no memory");
+        ThrowsFromFlushNotFromTheDestructor(std::bad_alloc());
+    }
+    {
+        SCOPED_TRACE("any standard exception");
+        ThrowsFromFlushNotFromTheDestructor(std::logic_error("a sink's own fault"));
+    }
+    {
+        SCOPED_TRACE("not even a standard exception");
+        ThrowsFromFlushNotFromTheDestructor(42);
+    }
 }
 
 }  // namespace
