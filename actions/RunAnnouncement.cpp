@@ -1,8 +1,9 @@
 #include "actions/RunAnnouncement.h"
 
+#include "actions/RunNotice.h"
+
 #include "engine/DigitGrouping.h"
 
-#include <QAccessible>
 #include <QObject>
 #include <QWidget>
 
@@ -25,7 +26,8 @@ QString RunSummary(const Engine::Controls& controls, RunEnd end, const QString& 
 
 void AnnounceRunEnd(QWidget& window, const Engine::Controls& controls, RunEnd end, const QString& reason)
 {
-    window.setAccessibleDescription(RunSummary(controls, end, reason));
-    QAccessibleEvent alert(&window, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    auto* notice = window.findChild<RunNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice)
+        notice = new RunNotice(window);
+    notice->Tell(RunSummary(controls, end, reason));
 }

@@ -13,6 +13,7 @@ class QWidget;
 QString RunSummary(const Engine::Controls& controls, RunEnd end, const QString& reason);
 
 // Tells assistive technology, and nothing on screen, how the run ended: the
-// window's accessible description becomes RunSummary, and an alert on the
-// window carries it to the reader.
+// window's RunNotice (made on the first call) says RunSummary, which a
+// screen reader speaks at once, once, without moving the focus. Throws
+// std::bad_alloc.
 void AnnounceRunEnd(QWidget& window, const Engine::Controls& controls, RunEnd end, const QString& reason);

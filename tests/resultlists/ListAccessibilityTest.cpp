@@ -158,9 +158,13 @@ void ListAccessibilityTest::currentRowIsTheFocusChild()
     QVERIFY(!accessible->child(1)->state().focused);
     QVERIFY(accessible->state().focused);
 
+    // Without the focus the list has no focus child; its current row still
+    // says it is the focused one of its list, as QListView's rows do.
     ran.List("Patterns").setFocus();
     QVERIFY(!accessible->focusChild());
-    QVERIFY(!accessible->child(2)->state().focused);
+    QVERIFY(!accessible->state().focused);
+    QVERIFY(accessible->child(2)->state().focused);
+    QVERIFY(!accessible->child(1)->state().focused);
 }
 
 // Two million rows cost nothing until a row is asked for; asking for the
