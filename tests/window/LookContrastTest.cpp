@@ -129,17 +129,25 @@ class LookContrastTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // What the platform gives before the window's look is applied: Fusion's
+    // own offscreen, the desktop's under a platform theme (run with
+    // QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark for a dark one).
+    void initTestCase() { platform = QApplication::palette(); }
     void everyTextStateIsLegible_data();
     void everyTextStateIsLegible();
     void selectionWithoutFocusIsDerived_data();
     void selectionWithoutFocusIsDerived();
+
+private:
+    QPalette platform;
 };
 
 void LookContrastTest::everyTextStateIsLegible_data()
 {
     QTest::addColumn<QPalette>("desktop");
     QTest::addColumn<QString>("state");
-    for (const auto& [name, desktop] : {std::pair{"light", LightDesktop()}, std::pair{"dark", DarkDesktop()}})
+    for (const auto& [name, desktop] :
+         {std::pair{"light", LightDesktop()}, std::pair{"dark", DarkDesktop()}, std::pair{"platform", platform}})
         for (const char* state : {"list row", "list selection with focus", "list selection without focus",
                                   "box text", "box selection with focus", "caption"})
             QTest::addRow("%s: %s", name, state) << desktop << QString::fromLatin1(state);
@@ -209,6 +217,7 @@ void LookContrastTest::selectionWithoutFocusIsDerived_data()
     QTest::addColumn<QPalette>("desktop");
     QTest::newRow("light") << LightDesktop();
     QTest::newRow("dark") << DarkDesktop();
+    QTest::newRow("platform") << platform;
     // A highlight so pale that no tint keeps the text legible: the bare base.
     QPalette washed = LightDesktop();
     washed.setColor(QPalette::Highlight, QColor(0xf4, 0xf4, 0xf4));

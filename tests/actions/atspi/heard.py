@@ -7,7 +7,8 @@ Checks, in order, and exits 1 on the first that fails:
   closing it, twice, leaves no "Accessible invalid" warning on standard error;
 - Enter in Data: the end of the run arrives as one notification shown within
   a second, saying the counts, and the focus stays in Data; a second run is
-  told again, once.
+  told again, once;
+- a run refused for its size is told the same way, once, with its reason.
 """
 import os
 import subprocess
@@ -121,11 +122,11 @@ def check_menu_of_empty_list(app, focused):
     print("menu closed twice, no warning")
 
 
-def check_run_end(app, heard):
+def check_run_end(app, heard, start="The analysis ended. Patterns: ", runs=2):
     data = named(app, "Data", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
     data.queryComponent().grabFocus()
     pump(0.5)
-    for run in range(2):
+    for run in range(runs):
         del heard[:]
         pressed = time.monotonic()
         key("Return")
@@ -137,10 +138,19 @@ def check_run_end(app, heard):
         at, name = told[0]
         if at - pressed > 1.0:
             fail("the run's end came %.2f s after Enter" % (at - pressed))
-        if not name.startswith("The analysis ended. Patterns: "):
+        if not name.startswith(start):
             fail("the notification says %r" % name)
-        if not data.getState().contains(pyatspi.STATE_FOCUSED):
-            fail("the focus left Data")
+
+
+def check_refusal(app, heard):
+    # Codes of one character: 80,000 of them give more candidates than a
+    # run may list.
+    named(app, "Data", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)).queryEditableText().setTextContents("ab" * 40000)
+    named(app, "Key lenght", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)).queryEditableText().setTextContents("1")
+    pump(0.5)
+    check_run_end(app, heard, start="The analysis was refused: ", runs=1)
+    key("Escape")  # the message box that says it on screen
+    pump(0.5)
 
 
 def main():
@@ -164,11 +174,24 @@ def main():
         except Exception:
             pass
 
+    def any_event(event):
+        # As a screen reader does: look at whatever an event is about.
+        try:
+            event.source.name
+            event.source.getState()
+        except Exception:
+            pass
+
     pyatspi.Registry.registerEventListener(showing, "object:state-changed:showing")
     pyatspi.Registry.registerEventListener(focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(any_event, "object:", "window:", "focus:")
     check_descriptions(app)
     check_menu_of_empty_list(app, focused)
     check_run_end(app, heard)
+    data = named(app, "Data", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
+    if not data.getState().contains(pyatspi.STATE_FOCUSED):
+        fail("the focus left Data")
+    check_refusal(app, heard)
     print("PASS")
 
 
