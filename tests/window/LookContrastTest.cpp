@@ -5,6 +5,7 @@
 
 #include "engine/ResultList.h"
 #include "linebox/LineBox.h"
+#include "resultlists/ListAccessibility.h"
 #include "resultlists/RepaintScheduler.h"
 #include "resultlists/ResultListView.h"
 #include "window/Look.h"
@@ -132,7 +133,11 @@ private slots:
     // What the platform gives before the window's look is applied: Fusion's
     // own offscreen, the desktop's under a platform theme (run with
     // QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark for a dark one).
-    void initTestCase() { platform = QApplication::palette(); }
+    void initTestCase()
+    {
+        platform = QApplication::palette();
+        InstallListAccessibility();  // as the window does
+    }
     void everyTextStateIsLegible_data();
     void everyTextStateIsLegible();
     void selectionWithoutFocusIsDerived_data();
