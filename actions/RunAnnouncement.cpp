@@ -26,6 +26,10 @@ QString RunSummary(const Engine::Controls& controls, RunEnd end, const QString& 
 
 void AnnounceRunEnd(QWidget& window, const Engine::Controls& controls, RunEnd end, const QString& reason)
 {
+    // A run that did not finish opens the window's message box, an alert
+    // that screen readers read at once: the notice would say it twice.
+    if (end != RunEnd::Finished)
+        return;
     auto* notice = window.findChild<RunNotice*>(QString(), Qt::FindDirectChildrenOnly);
     if (!notice)
         notice = new RunNotice(window);

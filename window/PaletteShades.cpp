@@ -35,10 +35,19 @@ QColor Blend(const QColor& from, const QColor& to, double share)
 QPalette WindowPalette(const QPalette& desktop)
 {
     QPalette palette = desktop;
+    // A selection whose text the desktop paints too faint to read gets black
+    // or white text, whichever reads better on it.
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor fill = desktop.color(group, QPalette::Highlight);
+        if (ContrastRatio(desktop.color(group, QPalette::HighlightedText), fill) < LeastTextContrast)
+            palette.setColor(group, QPalette::HighlightedText,
+                             ContrastRatio(Qt::black, fill) >= ContrastRatio(Qt::white, fill) ? QColor(Qt::black)
+                                                                                             : QColor(Qt::white));
+    }
     const QColor base = desktop.color(QPalette::Active, QPalette::Base);
     const QColor text = desktop.color(QPalette::Active, QPalette::Text);
     const QColor highlight = desktop.color(QPalette::Active, QPalette::Highlight);
-    const double focused = ContrastRatio(desktop.color(QPalette::Active, QPalette::HighlightedText), highlight);
+    const double focused = ContrastRatio(palette.color(QPalette::Active, QPalette::HighlightedText), highlight);
     const double least = std::max(LeastTextContrast, std::min(focused, ContrastRatio(text, base)));
     // A tint of a third looks selected without shouting; less where the text
     // would lose contrast, down to the bare Base.

@@ -21,5 +21,7 @@ inline constexpr double LeastTextContrast = 3.0;
 // that keys act on stands out: the Base colour tinted with the Highlight as
 // far as the normal Text on it stays at least as legible as a selection with
 // the focus (HighlightedText on Highlight) and never below
-// LeastTextContrast. Everything else is the desktop's.
+// LeastTextContrast. A desktop's selection text below LeastTextContrast on
+// its selection becomes black or white, whichever reads better. Everything
+// else is the desktop's.
 QPalette WindowPalette(const QPalette& desktop);

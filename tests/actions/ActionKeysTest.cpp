@@ -312,8 +312,11 @@ void ActionKeysTest::runEndIsAnnounced()
     QWidget* focusBefore = shown.Control("Data");
     shown.Run();
     QCOMPARE(answer.shown, messageBox);
-    // Said by a notification, and nowhere else.
-    QCOMPARE(notice->text(), summary);
+    // A finished run is said by the notification, and nowhere else; one that
+    // was not is said once, by the message box, and the notice stays silent.
+    QCOMPARE(notice->text(), messageBox ? QString() : summary);
+    if (messageBox)
+        QVERIFY2(answer.text.contains(summary.section(QStringLiteral(": "), 1, -1)), qPrintable(answer.text));
     QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
     QCOMPARE(window->text(QAccessible::Description), QString());
     // Nothing on screen says it, and the focus stays.

@@ -142,6 +142,8 @@ private slots:
     void everyTextStateIsLegible();
     void selectionWithoutFocusIsDerived_data();
     void selectionWithoutFocusIsDerived();
+    void faintSelectionTextIsMadeLegible_data();
+    void faintSelectionTextIsMadeLegible();
 
 private:
     QPalette platform;
@@ -253,6 +255,29 @@ void LookContrastTest::selectionWithoutFocusIsDerived()
     for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text, QPalette::Button})
         QCOMPARE(window.color(QPalette::Active, role), desktop.color(QPalette::Active, role));
     QCOMPARE(window.color(QPalette::Active, QPalette::Highlight), highlight);
+}
+
+void LookContrastTest::faintSelectionTextIsMadeLegible_data()
+{
+    QTest::addColumn<int>("grey");  // the highlight, under white text
+    QTest::addColumn<bool>("kept");
+    // White on grey 148 is 3.03:1, on grey 149 2.995:1.
+    QTest::newRow("just above 3:1") << 148 << true;
+    QTest::newRow("just below 3:1") << 149 << false;
+    QTest::newRow("white on white") << 255 << false;
+}
+
+void LookContrastTest::faintSelectionTextIsMadeLegible()
+{
+    QFETCH(int, grey);
+    QFETCH(bool, kept);
+    QPalette desktop = LightDesktop();
+    desktop.setColor(QPalette::Highlight, QColor(grey, grey, grey));
+    desktop.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    const QPalette window = WindowPalette(desktop);
+    const QColor text = window.color(QPalette::Active, QPalette::HighlightedText);
+    QCOMPARE(text, kept ? QColor(Qt::white) : QColor(Qt::black));
+    QVERIFY(ContrastRatio(text, window.color(QPalette::Active, QPalette::Highlight)) >= LeastTextContrast);
 }
 
 QTEST_MAIN(LookContrastTest)

@@ -8,7 +8,8 @@ Checks, in order, and exits 1 on the first that fails:
 - Enter in Data: the end of the run arrives as one notification shown within
   a second, saying the counts, and the focus stays in Data; a second run is
   told again, once;
-- a run refused for its size is told the same way, once, with its reason.
+- a run refused for its size is told once, by the message box (an alert,
+  shown within a second, with the reason), and not by the notification.
 """
 import os
 import subprocess
@@ -142,14 +143,27 @@ def check_run_end(app, heard, start="The analysis ended. Patterns: ", runs=2):
             fail("the notification says %r" % name)
 
 
-def check_refusal(app, heard):
+def check_refusal(app, heard, alerts):
     # Codes of one character: 80,000 of them give more candidates than a
     # run may list.
     named(app, "Data", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)).queryEditableText().setTextContents("ab" * 40000)
     named(app, "Key lenght", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)).queryEditableText().setTextContents("1")
+    named(app, "Data", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)).queryComponent().grabFocus()
     pump(0.5)
-    check_run_end(app, heard, start="The analysis was refused: ", runs=1)
-    key("Escape")  # the message box that says it on screen
+    del heard[:]
+    del alerts[:]
+    pressed = time.monotonic()
+    key("Return")
+    pump(2.5)
+    print("refused: notifications %r, alerts %s" % (heard, ["+%.2f s %r" % (at - pressed, text[:60]) for at, text in alerts]))
+    if heard:
+        fail("the refusal was told by a notification too")
+    if len(alerts) != 1:
+        fail("the refusal's message box showed %d times, not once" % len(alerts))
+    at, text = alerts[0]
+    if at - pressed > 1.0 or "not analysed" not in text:
+        fail("the refusal's alert came %.2f s after Enter and says %r" % (at - pressed, text))
+    key("Escape")  # closes the message box
     pump(0.5)
 
 
@@ -158,10 +172,15 @@ def main():
     pump(1.0)
     heard = []
 
+    alerts = []
+
     def showing(event):
         try:
             if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
                 heard.append((time.monotonic(), event.source.name))
+            elif event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_ALERT:
+                texts = [node.name for node in walk(event.source, []) if node.getRole() == pyatspi.ROLE_LABEL]
+                alerts.append((time.monotonic(), " ".join(texts)))
         except Exception:
             pass
 
@@ -191,7 +210,7 @@ def main():
     data = named(app, "Data", (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY))
     if not data.getState().contains(pyatspi.STATE_FOCUSED):
         fail("the focus left Data")
-    check_refusal(app, heard)
+    check_refusal(app, heard, alerts)
     print("PASS")
 
 
