@@ -1,8 +1,9 @@
 #include "actions/RunAnnouncement.h"
 
+#include "actions/RunNotice.h"
+
 #include "engine/DigitGrouping.h"
 
-#include <QAccessible>
 #include <QObject>
 #include <QWidget>
 
@@ -25,7 +26,12 @@ QString RunSummary(const Engine::Controls& controls, RunEnd end, const QString& 
 
 void AnnounceRunEnd(QWidget& window, const Engine::Controls& controls, RunEnd end, const QString& reason)
 {
-    window.setAccessibleDescription(RunSummary(controls, end, reason));
-    QAccessibleEvent alert(&window, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    // A run that did not finish opens the window's message box, an alert
+    // that screen readers read at once: the notice would say it twice.
+    if (end != RunEnd::Finished)
+        return;
+    auto* notice = window.findChild<RunNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice)
+        notice = new RunNotice(window);
+    notice->Tell(RunSummary(controls, end, reason));
 }

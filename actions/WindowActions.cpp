@@ -2,9 +2,11 @@
 
 #include "actions/BoxTips.h"
 #include "actions/ContextMenuKey.h"
+#include "actions/ControlDescriptions.h"
 #include "actions/FileActions.h"
 #include "actions/FocusKeys.h"
 #include "actions/RunAnnouncement.h"
+#include "actions/RunNotice.h"
 
 void InstallWindowActions(Window& window)
 {
@@ -12,6 +14,8 @@ void InstallWindowActions(Window& window)
     InstallFocusKeys(window);
     InstallFileActions(window, window.controls());
     SetBoxToolTips(window);
+    SetControlDescriptions(window);
+    new RunNotice(window);
     QObject::connect(&window, &Window::runEnded, &window, [&window](RunEnd end, const QString& reason) {
         AnnounceRunEnd(window, window.controls(), end, reason);
     });

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 // One row of a ListAccessible. Holds the view and its row number only.
@@ -61,15 +63,14 @@ public:
             s.invalid = true;
             return s;
         }
+        // As QListView's rows report themselves: the current row is the
+        // focused one, and a row outside the view is invisible.
         s.selectable = true;
         s.focusable = true;
         s.selected = isSelected();
-        s.active = view_->currentIndex() == Index();
-        s.focused = s.active && view_->hasFocus();
-        const QRect place = view_->visualRect(Index());
-        if (!view_->viewport()->rect().intersects(place))
-            s.offscreen = true;
-        if (!view_->isVisible())
+        s.focused = view_->currentIndex() == Index();
+        const QRect place = view_->visualRect(Index()).translated(view_->viewport()->pos());
+        if (!view_->rect().intersects(place) || !view_->isVisible())
             s.invisible = true;
         return s;
     }
@@ -152,10 +153,28 @@ QString ListAccessible::text(QAccessible::Text t) const
 
 QAccessible::State ListAccessible::state() const
 {
+    // As QListView reports itself: a widget's states, one entry selectable
+    // at a time.
     QAccessible::State s = QAccessibleWidget::state();
     s.multiSelectable = false;
-    s.selectable = true;
     return s;
+}
+
+QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> ListAccessible::relations(
+    QAccessible::Relation match) const
+{
+    auto found = QAccessibleWidget::relations(match);
+    bool labelled = false;
+    const auto extraLabel = [&labelled](const std::pair<QAccessibleInterface*, QAccessible::Relation>& relation) {
+        if (!(relation.second & QAccessible::Label))
+            return false;
+        // The buddy label comes first; any other label goes.
+        const bool extra = labelled || !relation.first || relation.first->role() != QAccessible::StaticText;
+        labelled = labelled || !extra;
+        return extra;
+    };
+    found.erase(std::remove_if(found.begin(), found.end(), extraLabel), found.end());
+    return found;
 }
 
 int ListAccessible::childCount() const

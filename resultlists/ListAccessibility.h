@@ -34,6 +34,10 @@ public:
     // text (the label whose buddy it is) without a trailing colon or arrow.
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
+    // The relations QAccessibleWidget finds, but labelled by the caption
+    // alone: the frame around the list names a group, not the list.
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match = QAccessible::AllRelations) const override;
     int childCount() const override;
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;

@@ -9,8 +9,10 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPointer>
 #include <QToolTip>
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -105,40 +107,72 @@ Copied CopyAllEntries(const ResultListView& view, CopyAllBound bound)
     return Copied::Done;
 }
 
+QString CopyAllUnavailable(const ResultListView& view, CopyAllBound bound)
+{
+    const Source source = SourceOf(view);
+    if (source.rows == 0)
+        return QObject::tr("the list is empty");
+    return CopyAllRefusal(*source.list, source.rows, bound);
+}
+
+void UpdateListMenu(QMenu& menu, const ResultListView& view, CopyAllBound bound)
+{
+    if (auto* copy = menu.findChild<QAction*>(QStringLiteral("copy")))
+        copy->setEnabled(view.currentIndex().isValid() && view.rowsShown() > 0);
+    if (auto* all = menu.findChild<QAction*>(QStringLiteral("copyAll"))) {
+        const QString why = CopyAllUnavailable(view, bound);
+        // The reason is part of the entry's name, which is what a screen
+        // reader says of a menu entry; the tooltip repeats it.
+        all->setText(why.isEmpty() ? QObject::tr("Copy &all") : QObject::tr("Copy all (not possible: %1)").arg(why));
+        all->setEnabled(why.isEmpty());
+        all->setToolTip(why.isEmpty() ? QObject::tr("Copies every entry, one per line") : why);
+        all->setStatusTip(all->toolTip());
+    }
+    // Whatever the window gave the view from outside (saving the results),
+    // added once, after a separator.
+    const QList<QAction*> shown = menu.actions();
+    bool separated = shown.size() > 2;
+    for (QAction* action : view.actions()) {
+        if (shown.contains(action))
+            continue;
+        if (!separated)
+            menu.addSeparator();
+        separated = true;
+        menu.addAction(action);
+    }
+}
+
 QMenu* NewListMenu(ResultListView& view, CopyAllBound bound)
 {
     auto* menu = new QMenu(&view);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setToolTipsVisible(true);
 
     QAction* copy = menu->addAction(QObject::tr("&Copy"));
     copy->setObjectName(QStringLiteral("copy"));
     copy->setShortcut(QKeySequence::Copy);
-    copy->setEnabled(view.currentIndex().isValid() && view.rowsShown() > 0);
     QObject::connect(copy, &QAction::triggered, &view, [&view] { Tell(view, CopyCurrentEntry(view)); });
 
-    const Source source = SourceOf(view);
-    const QString refusal = source.list ? CopyAllRefusal(*source.list, source.rows, bound) : QString();
-    QAction* all = menu->addAction(refusal.isEmpty() ? QObject::tr("Copy &all")
-                                                     : QObject::tr("Copy all (not possible: %1)").arg(refusal));
+    QAction* all = menu->addAction(QObject::tr("Copy &all"));
     all->setObjectName(QStringLiteral("copyAll"));
-    all->setEnabled(refusal.isEmpty() && source.rows > 0);
-    all->setToolTip(refusal.isEmpty() ? QObject::tr("Copies every entry, one per line") : refusal);
     QObject::connect(all, &QAction::triggered, &view, [&view, bound] { Tell(view, CopyAllEntries(view, bound)); });
-    // Whatever the window gave the view from outside (saving the results).
-    if (!view.actions().isEmpty()) {
-        menu->addSeparator();
-        menu->addActions(view.actions());
-    }
+    UpdateListMenu(*menu, view, bound);
     return menu;
 }
 
 void AttachListCopying(ResultListView& view, CopyAllBound bound)
 {
     QObject::connect(&view, &ResultListView::copyRequested, &view, [&view] { Tell(view, CopyCurrentEntry(view)); });
-    QObject::connect(&view, &ResultListView::menuRequested, &view, [&view, bound](const QPoint& at) {
+    // One menu for the view's whole life, brought up to date each time: a
+    // menu deleted as it closes leaves the accessibility bridge events about
+    // entries that are gone.
+    auto menu = std::make_shared<QPointer<QMenu>>();
+    QObject::connect(&view, &ResultListView::menuRequested, &view, [&view, bound, menu](const QPoint& at) {
         try {
-            NewListMenu(view, bound)->popup(at);
+            if (!*menu)
+                *menu = NewListMenu(view, bound);
+            else
+                UpdateListMenu(**menu, view, bound);
+            (*menu)->popup(at);
         } catch (const std::bad_alloc&) {
             TellOutOfMemory(view);
         }

@@ -40,16 +40,28 @@ Copied CopyCurrentEntry(const ResultListView& view);
 // in `bound`. Never throws.
 Copied CopyAllEntries(const ResultListView& view, CopyAllBound bound = {});
 
+// Why "Copy all" cannot copy the view's entries now, for the menu to say:
+// the list is empty, or CopyAllRefusal; empty when it can. Throws
+// std::bad_alloc.
+QString CopyAllUnavailable(const ResultListView& view, CopyAllBound bound = {});
+
 // The view's context menu: "Copy" (the current entry) and "Copy all", which
-// is disabled, and says why, when the entries do not fit in `bound`. The
-// actions are named "copy" and "copyAll"; one that runs out of memory says so
-// in a tooltip over the view. The view's own actions (QWidget::actions(),
-// given from outside) follow after a separator. The menu belongs to the view
-// and deletes itself when closed. Throws std::bad_alloc.
+// is disabled, and says why in its caption and tooltip (CopyAllUnavailable),
+// when it cannot copy. The actions are named "copy" and "copyAll"; one that
+// runs out of memory says so in a tooltip over the view. The view's own
+// actions (QWidget::actions(), given from outside) follow after a separator.
+// The menu is a child of the view and stays after it closes, to be shown
+// again after UpdateListMenu. Throws std::bad_alloc.
 QMenu* NewListMenu(ResultListView& view, CopyAllBound bound = {});
 
+// Brings a menu made by NewListMenu up to date with the view: which entries
+// are available, why "Copy all" is not, and the view's actions added since.
+// Throws std::bad_alloc.
+void UpdateListMenu(QMenu& menu, const ResultListView& view, CopyAllBound bound = {});
+
 // Gives the view its copy key and its context menu (NewListMenu with
-// `bound`), for as long as it lives. What runs out of memory says so in a
+// `bound`, made once and brought up to date each time it opens), for as
+// long as it lives. What runs out of memory says so in a
 // tooltip and leaves the view as it was.
 void AttachListCopying(ResultListView& view, CopyAllBound bound = {});
 

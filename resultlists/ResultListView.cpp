@@ -126,6 +126,14 @@ int ResultListView::VisibleRows() const
     return std::max(1, viewport()->height() / rowHeight_);
 }
 
+int ResultListView::PageRows() const
+{
+    // As QListView's moveCursor: the row a viewport's height further, less the
+    // one it starts from, so that the row left stays in sight; one row at
+    // least.
+    return std::max(1, viewport()->height() / rowHeight_ - 1);
+}
+
 int ResultListView::RowAt(int y) const
 {
     if (y < 0)
@@ -177,6 +185,10 @@ void ResultListView::scrollTo(const QModelIndex& index, ScrollHint hint)
 
 QModelIndex ResultListView::indexAt(const QPoint& point) const
 {
+    // Beside the rows is no row, as in QListView: a drag that leaves the list
+    // sideways keeps the row it left on.
+    if (point.x() < 0 || point.x() >= viewport()->width())
+        return {};
     const int row = RowAt(point.y());
     return row < 0 ? QModelIndex() : model()->index(row, 0, rootIndex());
 }
@@ -200,10 +212,10 @@ QModelIndex ResultListView::moveCursor(CursorAction action, Qt::KeyboardModifier
         ++row;
         break;
     case MovePageUp:
-        row -= VisibleRows();
+        row -= PageRows();
         break;
     case MovePageDown:
-        row += VisibleRows();
+        row += PageRows();
         break;
     case MoveHome:
         row = 0;
@@ -358,9 +370,16 @@ void ResultListView::paintEvent(QPaintEvent* event)
         // A line of the highlight colour inside the frame, as Fusion marks a
         // focused line edit; drawn on an empty list too, and whatever the
         // focus came by.
-        painter.setPen(palette().color(QPalette::Active, QPalette::Highlight));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
+        // Filled bands rather than a pen: a pen's line straddles the edge, so
+        // at fractional scales half of it fell outside the viewport, and a
+        // band of one pixel covers whole device pixels at every scale.
+        const QColor line = palette().color(QPalette::Active, QPalette::Highlight);
+        const QRectF area(viewport()->rect());  // right() and bottom() are the far edges
+        const qreal width = 1;
+        painter.fillRect(QRectF(area.left(), area.top(), area.width(), width), line);
+        painter.fillRect(QRectF(area.left(), area.bottom() - width, area.width(), width), line);
+        painter.fillRect(QRectF(area.left(), area.top(), width, area.height()), line);
+        painter.fillRect(QRectF(area.right() - width, area.top(), width, area.height()), line);
     }
 }
 

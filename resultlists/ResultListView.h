@@ -106,6 +106,7 @@ private:
     int Rows() const;
     int FirstRow() const;
     int VisibleRows() const;
+    int PageRows() const;
     int RowAt(int y) const;
     QRect RowRect(int row) const;
 

@@ -1,5 +1,6 @@
 #include "window/Look.h"
 
+#include "window/PaletteShades.h"
 #include "window/WindowStyle.h"
 
 #include <QApplication>
@@ -10,12 +11,10 @@
 void ApplyWindowLook()
 {
     QApplication::setStyle(new WindowStyle(QStringLiteral("Fusion")));
-    QPalette palette = QApplication::style()->standardPalette();
-    // Fusion highlights a selection alike with and without the focus; a
-    // paler one where the keyboard is not tells the two apart.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(205, 214, 224));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::Text));
-    QApplication::setPalette(palette);
+    // The desktop's colours, light or dark (its platform theme's palette,
+    // or Fusion's own where it has none), with the window's paler selection
+    // for lists without the focus derived from them.
+    QApplication::setPalette(WindowPalette(QApplication::palette()));
     // Pixels, not points: the layout is in pixels, so the text must not
     // grow with the desktop's font DPI setting.
     QFont font(QStringLiteral("Liberation Sans"));

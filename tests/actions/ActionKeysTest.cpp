@@ -6,7 +6,9 @@
 #include "ShownWindow.h"
 
 #include "actions/ActionKeys.h"
+#include "actions/ControlDescriptions.h"
 #include "actions/RunAnnouncement.h"
+#include "actions/RunNotice.h"
 #include "engine/PlainControls.h"
 #include "resultlists/ListCopy.h"
 #include "resultlists/ResultListView.h"
@@ -57,6 +59,8 @@ private slots:
     void captionsKeepTheirText();
     void boxToolTipsNameKeysAndRules_data();
     void boxToolTipsNameKeysAndRules();
+    void descriptionsAreOneShortSentence_data();
+    void descriptionsAreOneShortSentence();
     void rowDescriptionCarriesTheTooltipNote();
     void rowDescriptionGroupsDigits_data();
     void rowDescriptionGroupsDigits();
@@ -157,8 +161,34 @@ void ActionKeysTest::boxToolTipsNameKeysAndRules()
     const QString tip = control->toolTip();
     for (const QString& part : says)
         QVERIFY2(tip.contains(part), qPrintable(part + QStringLiteral(" missing from: ") + tip));
-    // A screen reader gets the same words as the description.
-    QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description), tip);
+    // A screen reader gets one short sentence instead, without the keys.
+    const QString description = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Description);
+    QCOMPARE(description, ControlDescription(box));
+    QVERIFY(description != tip);
+}
+
+// Every box and list says what it is in one sentence: nothing else to hear
+// each time it gets the focus.
+void ActionKeysTest::descriptionsAreOneShortSentence_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const char* name : {"Data", "KWL", "Excep", "RKeys", "Patterns", "RpPatterns", "Use", "KWDS"})
+        QTest::newRow(name) << name;
+}
+
+void ActionKeysTest::descriptionsAreOneShortSentence()
+{
+    QFETCH(QString, control);
+    ShownWindow shown;
+    QWidget* widget = shown.window.findChild<QWidget*>(control);
+    const QString description = QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    QVERIFY2(!description.isEmpty() && description.size() <= 90, qPrintable(description));
+    QVERIFY2(description.endsWith(u'.') && !description.chopped(1).contains(QLatin1String(". ")) &&
+                 !description.contains(u'\n'),
+             qPrintable(description));
+    // The keys stay in the tooltip alone.
+    QVERIFY2(!description.contains(ActionKeys::Name(ActionKeys::ContextMenu())), qPrintable(description));
+    QVERIFY(ControlDescription(QStringLiteral("Label1")).isEmpty());
 }
 
 void ActionKeysTest::rowDescriptionCarriesTheTooltipNote()
@@ -237,9 +267,11 @@ void ActionKeysTest::windowIsAWindowNamedByItsCaption()
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quorrel v2.0"));
-    // Its parts stay as they were.
-    QCOMPARE(window->childCount(), 2);
+    // Its parts stay as they were, and a notice for screen readers follows.
+    QCOMPARE(window->childCount(), 3);
     QCOMPARE(window->child(0)->text(QAccessible::Name), QStringLiteral("Input"));
+    QCOMPARE(window->child(1)->text(QAccessible::Name), QStringLiteral("Output"));
+    QCOMPARE(window->child(2)->role(), QAccessible::Notification);
 }
 
 void ActionKeysTest::runEndIsAnnounced_data()
@@ -261,23 +293,37 @@ void ActionKeysTest::runEndIsAnnounced_data()
 
 void ActionKeysTest::runEndIsAnnounced()
 {
-    // Offscreen Qt never turns accessibility on, so the alert itself reaches
-    // no update handler here; what it carries is the window's description.
+    // Offscreen Qt never turns accessibility on, so no event is sent here;
+    // ScreenReaderHearsTest hears the notification once over AT-SPI. Here:
+    // what it carries, and that nothing else changes.
     using Analysis = std::function<void(const Engine::Controls&)>;
     QFETCH(Analysis, analysis);
     QFETCH(QString, summary);
     QFETCH(bool, messageBox);
     ShownWindow shown(analysis);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
-    QCOMPARE(window->text(QAccessible::Description), QString());
+    auto* notice = shown.window.findChild<RunNotice*>();
+    QVERIFY(notice);
+    QCOMPARE(notice->text(), QString());
     MessageAnswer answer;
     if (messageBox)
         answer.Arm();
     const QString tipBefore = shown.Control("Data")->toolTip();
+    QWidget* focusBefore = shown.Control("Data");
     shown.Run();
     QCOMPARE(answer.shown, messageBox);
-    QCOMPARE(window->text(QAccessible::Description), summary);
-    // Nothing on screen says it.
+    // A finished run is said by the notification, and nowhere else; one that
+    // was not is said once, by the message box, and the notice stays silent.
+    QCOMPARE(notice->text(), messageBox ? QString() : summary);
+    if (messageBox)
+        QVERIFY2(answer.text.contains(summary.section(QStringLiteral(": "), 1, -1)), qPrintable(answer.text));
+    QCOMPARE(QAccessible::queryAccessibleInterface(notice)->role(), QAccessible::Notification);
+    QCOMPARE(window->text(QAccessible::Description), QString());
+    // Nothing on screen says it, and the focus stays.
+    QCOMPARE(notice->size(), QSize(0, 0));
+    QCOMPARE(notice->focusPolicy(), Qt::NoFocus);
+    if (!messageBox)
+        QCOMPARE(QApplication::focusWidget(), focusBefore);
     QCOMPARE(shown.Control("Data")->toolTip(), tipBefore);
     QCOMPARE(shown.window.windowTitle(), QStringLiteral("Quorrel v2.0"));
     QCOMPARE(shown.window.toolTip(), QString());
@@ -286,14 +332,15 @@ void ActionKeysTest::runEndIsAnnounced()
 void ActionKeysTest::eachRunIsAnnouncedAnew()
 {
     ShownWindow shown;
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&shown.window);
+    auto* notice = shown.window.findChild<RunNotice*>();
     shown.Run();
-    QVERIFY(window->text(QAccessible::Description).contains(QStringLiteral("Patterns: 45.")));
+    QVERIFY(notice->text().contains(QStringLiteral("Patterns: 45.")));
     shown.Control("KWL")->setProperty("text", QStringLiteral("0"));
     shown.Run();
-    QCOMPARE(window->text(QAccessible::Description),
+    QCOMPARE(notice->text(),
              QStringLiteral("The analysis ended. Patterns: 0. Repeating patterns: 0. Usefull patterns: 0. "
                             "Correct keyword list: 0."));
+    QCOMPARE(shown.window.findChildren<RunNotice*>().size(), 1);
     // A figure of the summary, digits grouped.
     Engine::ResultList none, many;
     for (int k = 0; k < 1234; ++k)

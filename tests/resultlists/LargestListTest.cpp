@@ -144,7 +144,9 @@ void LargestListTest::pageKeysStopAtTheEnds()
     QTest::keyClick(&largest.view, Qt::Key_Down);
     QCOMPARE(largest.Current(), Rows - 1);
     QTest::keyClick(&largest.view, Qt::Key_PageUp);
-    const int page = largest.view.verticalScrollBar()->pageStep();
+    // A page is the rows in view less one, as in QListView.
+    const int page = largest.view.verticalScrollBar()->pageStep() - 1;
+    QVERIFY(page >= 1);
     QCOMPARE(largest.Current(), Rows - 1 - page);
     QVERIFY(largest.InView(largest.Current()));
 }
@@ -177,13 +179,14 @@ void LargestListTest::accessibleRowsOfBothEnds()
     QAccessibleInterface* last = list->tableInterface()->cellAt(Rows - 1, 0);
     QVERIFY(first && last);
     QVERIFY(!list->tableInterface()->cellAt(Rows, 0));
-    // The first row lies far above the viewport: no rectangle, offscreen.
+    // The first row lies far above the viewport: no rectangle, invisible (as
+    // QListView reports a row out of sight).
     QVERIFY(first->rect().isEmpty());
-    QVERIFY(first->state().offscreen);
+    QVERIFY(first->state().invisible);
     const QRect shown(largest.view.viewport()->mapToGlobal(QPoint()), largest.view.viewport()->size());
     QVERIFY(!last->rect().isEmpty());
     QVERIFY(shown.contains(last->rect()));
-    QVERIFY(!last->state().offscreen);
+    QVERIFY(!last->state().invisible);
     QVERIFY(last->state().focused);
     QCOMPARE(last->text(QAccessible::Name), QStringLiteral("abcdef"));
     QCOMPARE(last->text(QAccessible::Description), QStringLiteral("Entry 2,147,450,880 of 2,147,450,880"));

@@ -62,6 +62,8 @@ private slots:
     void rowObjectsFollowModelChanges();
     void captionsBecomeNames_data();
     void captionsBecomeNames();
+    void labelledByItsCaptionOnce_data();
+    void labelledByItsCaptionOnce();
 };
 
 void ListAccessibilityTest::listsReadAsTheyShow_data()
@@ -158,9 +160,13 @@ void ListAccessibilityTest::currentRowIsTheFocusChild()
     QVERIFY(!accessible->child(1)->state().focused);
     QVERIFY(accessible->state().focused);
 
+    // Without the focus the list has no focus child; its current row still
+    // says it is the focused one of its list, as QListView's rows do.
     ran.List("Patterns").setFocus();
     QVERIFY(!accessible->focusChild());
-    QVERIFY(!accessible->child(2)->state().focused);
+    QVERIFY(!accessible->state().focused);
+    QVERIFY(accessible->child(2)->state().focused);
+    QVERIFY(!accessible->child(1)->state().focused);
 }
 
 // Two million rows cost nothing until a row is asked for; asking for the
@@ -253,6 +259,35 @@ void ListAccessibilityTest::captionsBecomeNames()
     QFETCH(QString, caption);
     QFETCH(QString, name);
     QCOMPARE(NameFromCaption(caption), name);
+}
+
+void ListAccessibilityTest::labelledByItsCaptionOnce_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Patterns") << "Patterns" << "Patterns:";
+    QTest::newRow("RpPatterns") << "RpPatterns" << "Repeating patterns:";
+    QTest::newRow("Use") << "Use" << "Usefull patterns:";
+    QTest::newRow("KWDS") << "KWDS" << "Correct keyword list -->";
+}
+
+// The caption beside it labels a list; the frame around it (a group box with
+// a title, which Qt counts as a label too) does not.
+void ListAccessibilityTest::labelledByItsCaptionOnce()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, caption);
+    Ran ran;
+    QAccessibleInterface* accessible = Accessible(&ran.List(qPrintable(list)));
+    const auto labels = accessible->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->text(QAccessible::Name), caption);
+    QCOMPARE(labels.front().first->role(), QAccessible::StaticText);
+    // Asked for all relations, the same one label.
+    int labelsAmongAll = 0;
+    for (const auto& relation : accessible->relations())
+        labelsAmongAll += (relation.second & QAccessible::Label) ? 1 : 0;
+    QCOMPARE(labelsAmongAll, 1);
 }
 
 QTEST_MAIN(ListAccessibilityTest)

@@ -38,6 +38,7 @@ private slots:
     void menuOpensOnTheList_data();
     void menuOpensOnTheList();
     void tooManyEntriesAreRefused();
+    void menuIsKeptAndBroughtUpToDate();
 };
 
 void ListCopyTest::copies_data()
@@ -156,6 +157,47 @@ void ListCopyTest::tooManyEntriesAreRefused()
     QGuiApplication::clipboard()->setText(Untouched);
     QCOMPARE(CopyAllEntries(view), Copied::Nothing);
     QCOMPARE(QGuiApplication::clipboard()->text(), Untouched);
+}
+
+// The menu outlives its closing (its accessible entries must not vanish under
+// a screen reader) and says, each time it opens, what holds now: on an empty
+// list why "Copy all" cannot copy, once entries came that it can.
+void ListCopyTest::menuIsKeptAndBroughtUpToDate()
+{
+    CopyableList shown({});
+    shown.Show();
+    const auto open = [&shown] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), shown.view.mapToGlobal(QPoint()));
+        QCoreApplication::sendEvent(&shown.view, &event);
+        QMenu* menu = shown.view.findChild<QMenu*>();
+        if (menu && QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000))
+            return menu;
+        return static_cast<QMenu*>(nullptr);
+    };
+    QMenu* first = open();
+    QVERIFY(first);
+    auto* all = first->findChild<QAction*>("copyAll");
+    QVERIFY(!all->isEnabled());
+    QCOMPARE(all->text(), QStringLiteral("Copy all (not possible: the list is empty)"));
+    QCOMPARE(all->toolTip(), QStringLiteral("the list is empty"));
+    QCOMPARE(CopyAllUnavailable(shown.view), QStringLiteral("the list is empty"));
+    QVERIFY(!first->findChild<QAction*>("copy")->isEnabled());
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(shown.view.findChildren<QMenu*>().size(), 1);
+
+    shown.list.AddItem(u"one");
+    shown.Publish();
+    shown.view.setCurrentIndex(shown.Index(0));
+    QMenu* second = open();
+    QCOMPARE(second, first);
+    QCOMPARE(shown.view.findChildren<QMenu*>().size(), 1);
+    QVERIFY(all->isEnabled());
+    QCOMPARE(all->text(), QStringLiteral("Copy &all"));
+    QVERIFY(CopyAllUnavailable(shown.view).isEmpty());
+    QVERIFY(second->findChild<QAction*>("copy")->isEnabled());
+    QCOMPARE(second->actions().size(), 2);
+    second->close();
 }
 
 QTEST_MAIN(ListCopyTest)

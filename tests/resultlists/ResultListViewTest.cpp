@@ -117,7 +117,7 @@ void ResultListViewTest::keysMoveTheSelection_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<int>("to");
-    QTest::addColumn<int>("pages");  // and this many rows in view further
+    QTest::addColumn<int>("pages");  // and this many pages further
 
     QTest::newRow("down") << 3 << Qt::Key_Down << 4 << 0;
     QTest::newRow("up") << 3 << Qt::Key_Up << 2 << 0;
@@ -137,7 +137,9 @@ void ResultListViewTest::keysMoveTheSelection()
     QFETCH(int, to);
     QFETCH(int, pages);
     Numbered shown(50);
-    to += pages * shown.view.verticalScrollBar()->pageStep();
+    // A page is the rows in view less one, as in QListView: the row left
+    // stays in sight.
+    to += pages * std::max(1, shown.view.verticalScrollBar()->pageStep() - 1);
     shown.view.setFocus();
     shown.view.setCurrentIndex(shown.Index(from));
     QTest::keyClick(&shown.view, key);
