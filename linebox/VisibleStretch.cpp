@@ -1,5 +1,7 @@
 #include "linebox/VisibleStretch.h"
 
+#include "linebox/TextSteps.h"
+
 #include <QPainter>
 #include <QTextOption>
 
@@ -214,33 +216,15 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
     }
 }
 
-qsizetype VisibleStretch::Boundary(qsizetype position, Step step, int direction)
+qsizetype VisibleStretch::Next(qsizetype position, Step step) const
 {
-    const QTextLayout::CursorMode mode = step == Step::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
-    qsizetype reach = 256;
-    for (;;) {
-        const qsizetype start = NotInsidePair(text_, std::max<qsizetype>(0, position - reach));
-        const qsizetype end = NotInsidePair(text_, std::min<qsizetype>(text_.size(), position + reach));
-        QTextLayout layout(text_.mid(start, end - start), font_);
-        const int local = static_cast<int>(position - start);
-        const int found = direction > 0 ? layout.nextCursorPosition(local, mode) : layout.previousCursorPosition(local, mode);
-        const qsizetype result = start + found;
-        // A boundary found at the cut may be the cut's: look further.
-        const bool atCut = direction > 0 ? (result == end && end < text_.size()) : (result == start && start > 0);
-        if (!atCut || reach >= text_.size())
-            return result;
-        reach *= 4;
-    }
+    return step == Step::Word ? TextSteps::NextWord(text_, position) : TextSteps::NextCharacter(text_, position);
 }
 
-qsizetype VisibleStretch::Next(qsizetype position, Step step)
+qsizetype VisibleStretch::Previous(qsizetype position, Step step) const
 {
-    return Boundary(position, step, 1);
-}
-
-qsizetype VisibleStretch::Previous(qsizetype position, Step step)
-{
-    return Boundary(position, step, -1);
+    return step == Step::Word ? TextSteps::PreviousWord(text_, position)
+                              : TextSteps::PreviousCharacter(text_, position);
 }
 
 void VisibleStretch::Draw(QPainter& painter, QPointF leadingEdge, const QRectF& clip, const Marks& marks)

@@ -58,11 +58,11 @@ public:
     // The cursor position nearest to the place `x`.
     qsizetype PositionAt(qreal x);
     // The position the cursor goes to from `position` one character (or
-    // word) forward or back, as the text's own boundaries say; near the stretch
-    // in sight this shapes a few hundred characters, across a long word more.
+    // word) forward or back (TextSteps): nothing is shaped, and the cost does
+    // not grow with the text's length.
     enum class Step { Character, Word };
-    qsizetype Next(qsizetype position, Step step);
-    qsizetype Previous(qsizetype position, Step step);
+    qsizetype Next(qsizetype position, Step step) const;
+    qsizetype Previous(qsizetype position, Step step) const;
 
     // What to draw besides the text.
     struct Marks {
@@ -82,7 +82,6 @@ private:
     struct Stretch;
     Stretch& Shaped();
     std::unique_ptr<Stretch> ShapeAround(qsizetype start, qsizetype end) const;
-    qsizetype Boundary(qsizetype position, Step step, int direction);
 
     const QString& text_;
     QFont font_;
