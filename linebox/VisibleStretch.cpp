@@ -12,9 +12,16 @@ namespace {
 // Characters shaped beyond each end of what is in sight: enough context for
 // shaping and for a cut through a cluster to fall outside the box.
 constexpr qsizetype Margin = 64;
-// However narrow its characters, a stretch stops growing here; only text of
-// this many zero-width characters in a row would show less than the box.
-constexpr qsizetype LongestStretch = qsizetype(1) << 16;
+// However narrow its characters, a stretch stops growing here: shaping this
+// many characters takes about a millisecond. Only text of this many
+// zero-width characters in a row shows less than the box (what follows them
+// is not drawn).
+constexpr qsizetype LongestStretch = 2048;
+// Non-starters shaped on one base: Unicode's stream-safe text format allows
+// 30 in a row. Shaping a cluster costs more than its length squared, so the
+// copy that is shaped holds a zero-width space for each one after the 30th:
+// they are not drawn, and every position keeps its place.
+constexpr int MostMarksOnABase = 30;
 // Places of positions outside the stretch laid out, beyond either edge.
 constexpr qreal FarAway = 1 << 24;
 
@@ -25,6 +32,29 @@ qsizetype NotInsidePair(const QString& text, qsizetype position)
         text.at(position - 1).isHighSurrogate())
         return position - 1;
     return position;
+}
+
+// `text` with each mark beyond the `MostMarksOnABase`th in a row replaced by
+// a zero-width space, so that shaping costs the same for any run of marks.
+QString WithMarksBounded(QString text)
+{
+    int inRow = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        char32_t c = text.at(k).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && k + 1 < text.size() && text.at(k + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
+        const bool mark = QChar::isMark(c) || c == 0x200d;
+        inRow = mark ? inRow + 1 : 0;
+        if (inRow > MostMarksOnABase) {
+            text[k] = QChar(0x200b);
+            if (pair)
+                text[k + 1] = QChar(0x200b);
+        }
+        if (pair)
+            ++k;
+    }
+    return text;
 }
 
 }  // namespace
@@ -70,6 +100,7 @@ void VisibleStretch::SetDirection(Qt::LayoutDirection direction)
     if (direction == direction_)
         return;
     direction_ = direction;
+    shift_ = 0;
     shaped_.reset();
 }
 
@@ -89,15 +120,19 @@ void VisibleStretch::SetPreedit(qsizetype position, const QString& text, const Q
 
 void VisibleStretch::TextChanged(qsizetype position, qsizetype removed, qsizetype inserted)
 {
+    const qsizetype firstBefore = first_;
     if (position < first_)
         first_ = position + removed <= first_ ? first_ + inserted - removed : position;
     first_ = std::clamp<qsizetype>(first_, 0, text_.size());
+    if (first_ != firstBefore)
+        shift_ = 0;
     shaped_.reset();
 }
 
 void VisibleStretch::Rewind()
 {
     first_ = 0;
+    shift_ = 0;
     shaped_.reset();
 }
 
@@ -107,7 +142,7 @@ std::unique_ptr<VisibleStretch::Stretch> VisibleStretch::ShapeAround(qsizetype s
     stretch->start = NotInsidePair(text_, std::clamp<qsizetype>(start, 0, text_.size()));
     stretch->end = NotInsidePair(text_, std::clamp<qsizetype>(end, stretch->start, text_.size()));
     QTextLayout& layout = stretch->layout;
-    layout.setText(text_.mid(stretch->start, stretch->end - stretch->start));
+    layout.setText(WithMarksBounded(text_.mid(stretch->start, stretch->end - stretch->start)));
     layout.setFont(font_);
     QTextOption option;
     option.setTextDirection(direction_);
@@ -144,8 +179,14 @@ VisibleStretch::Stretch& VisibleStretch::Shaped()
         const Stretch& s = *shaped_;
         if (s.end == text_.size() || ahead >= LongestStretch || sign * (s.X(s.end) - s.X(first_)) > width_)
             return *shaped_;
-        ahead *= 2;
+        ahead = std::min(2 * ahead, LongestStretch);
     }
+}
+
+qreal VisibleStretch::LeadingX(const Stretch& s) const
+{
+    const qreal sign = direction_ == Qt::RightToLeft ? -1 : 1;
+    return s.X(first_) + sign * shift_;
 }
 
 qreal VisibleStretch::XOf(qsizetype position)
@@ -156,13 +197,13 @@ qreal VisibleStretch::XOf(qsizetype position)
         return -sign * FarAway;
     if (position > s.end)
         return sign * FarAway;
-    return s.X(position) - s.X(first_);
+    return s.X(position) - LeadingX(s);
 }
 
 qsizetype VisibleStretch::PositionAt(qreal x)
 {
     const Stretch& s = Shaped();
-    return s.Global(s.line.xToCursor(x + s.X(first_), QTextLine::CursorBetweenCharacters));
+    return s.Global(s.line.xToCursor(x + LeadingX(s), QTextLine::CursorBetweenCharacters));
 }
 
 qreal VisibleStretch::Ascent()
@@ -175,6 +216,7 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
     const qreal sign = direction_ == Qt::RightToLeft ? -1 : 1;
     const qreal room = std::max<qreal>(width_ - cursorWidth, 1);
     position = std::clamp<qsizetype>(position, 0, text_.size());
+    const qsizetype firstBefore = first_;
     if (position < first_) {
         first_ = position;
         shaped_.reset();
@@ -194,11 +236,13 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
                 first = next;
             }
             if (first > s->start + Margin || s->start == 0 || back >= LongestStretch) {
-                first_ = first;
+                // In text of both directions the place found may come after
+                // the target; the shift below then shows the target.
+                first_ = std::min(first, target);
                 shaped_.reset();
                 return;
             }
-            back *= 2;
+            back = std::min(2 * back, LongestStretch);
         }
     };
     {
@@ -214,6 +258,23 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
         if (s.end == text_.size() && sign * (s.X(s.end) - s.X(first_)) < room)
             reachBack(text_.size());
     }
+    // In text of both directions a position after the first in sight may be
+    // drawn before it (inside a run of the other direction), or further
+    // than the stretch's order says: shift the view along the line, as
+    // little as needed, to show it.
+    if (first_ != firstBefore)
+        shift_ = 0;
+    if (const Stretch& s = Shaped(); position < s.start || position > s.end) {
+        first_ = position;
+        shift_ = 0;
+        shaped_.reset();
+    }
+    const Stretch& s = Shaped();
+    const qreal along = sign * (s.X(position) - s.X(first_));
+    if (along < shift_)
+        shift_ = along;
+    else if (along > shift_ + room)
+        shift_ = along - room;
 }
 
 qsizetype VisibleStretch::Next(qsizetype position, Step step) const
@@ -230,7 +291,7 @@ qsizetype VisibleStretch::Previous(qsizetype position, Step step) const
 void VisibleStretch::Draw(QPainter& painter, QPointF leadingEdge, const QRectF& clip, const Marks& marks)
 {
     const Stretch& s = Shaped();
-    const QPointF origin(leadingEdge.x() - s.X(first_), leadingEdge.y());
+    const QPointF origin(leadingEdge.x() - LeadingX(s), leadingEdge.y());
     QList<QTextLayout::FormatRange> selections;
     const qsizetype from = std::max(marks.selectionStart, s.start);
     const qsizetype to = std::min(marks.selectionEnd, s.end);
