@@ -4,30 +4,39 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace TextSteps {
 
 namespace {
 
-// The punctuation between which a line edit's word steps stop.
-bool IsWordSeparator(QChar c)
-{
-    switch (c.unicode()) {
-    case u'.': case u',': case u'?': case u'!': case u'@': case u'#': case u'$': case u':':
-    case u';': case u'-': case u'<': case u'>': case u'[': case u']': case u'(': case u')':
-    case u'{': case u'}': case u'=': case u'/': case u'+': case u'%': case u'&': case u'^':
-    case u'*': case u'\'': case u'"': case u'`': case u'~': case u'|': case u'\\':
-        return true;
-    default:
-        return false;
-    }
-}
+// What a word step makes of a character: part of a word, the punctuation a
+// line edit separates words with, or space (what QChar counts as space; no
+// character outside the Basic Multilingual Plane is one, so code units do).
+enum class WordClass : unsigned char { Letter, Separator, Space };
 
-// What a word step counts as space: what QChar counts (no character outside
-// the Basic Multilingual Plane is one).
-bool IsSpace(QChar c)
+constexpr std::array<WordClass, 128> AsciiClasses = [] {
+    std::array<WordClass, 128> classes{};
+    for (const char c : std::string_view(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
+        classes[static_cast<unsigned char>(c)] = WordClass::Separator;
+    for (const char c : std::string_view(" \t\n\v\f\r"))
+        classes[static_cast<unsigned char>(c)] = WordClass::Space;
+    return classes;
+}();
+
+// A word step reads every character it crosses, millions in a long word:
+// the class comes from a table for ASCII and from a short list of spaces
+// above it, without a call into Unicode's tables.
+WordClass ClassOf(QChar c)
 {
-    return c.isSpace();
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return AsciiClasses[u];
+    if (u < 0x85)
+        return WordClass::Letter;
+    const bool space = u == 0x85 || u == 0xa0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200a) || u == 0x2028 ||
+                       u == 0x2029 || u == 0x202f || u == 0x205f || u == 0x3000;
+    return space ? WordClass::Space : WordClass::Letter;
 }
 
 // Characters read before a position for a character step (its cluster's
@@ -84,14 +93,11 @@ qsizetype NextWord(QStringView text, qsizetype position)
     qsizetype p = std::clamp<qsizetype>(position, 0, size);
     if (p >= size)
         return size;
-    if (IsWordSeparator(text[p])) {
-        while (p < size && IsWordSeparator(text[p]))
-            ++p;
-    } else {
-        while (p < size && !IsSpace(text[p]) && !IsWordSeparator(text[p]))
-            ++p;
-    }
-    while (p < size && IsSpace(text[p]))
+    // A run of separators, or of letters, then the spaces after it.
+    const WordClass run = ClassOf(text[p]) == WordClass::Separator ? WordClass::Separator : WordClass::Letter;
+    while (p < size && ClassOf(text[p]) == run)
+        ++p;
+    while (p < size && ClassOf(text[p]) == WordClass::Space)
         ++p;
     return p;
 }
@@ -99,15 +105,13 @@ qsizetype NextWord(QStringView text, qsizetype position)
 qsizetype PreviousWord(QStringView text, qsizetype position)
 {
     qsizetype p = std::clamp<qsizetype>(position, 0, text.size());
-    while (p > 0 && IsSpace(text[p - 1]))
+    while (p > 0 && ClassOf(text[p - 1]) == WordClass::Space)
         --p;
-    if (p > 0 && IsWordSeparator(text[p - 1])) {
-        while (p > 0 && IsWordSeparator(text[p - 1]))
-            --p;
-    } else {
-        while (p > 0 && !IsSpace(text[p - 1]) && !IsWordSeparator(text[p - 1]))
-            --p;
-    }
+    if (p == 0)
+        return 0;
+    const WordClass run = ClassOf(text[p - 1]);
+    while (p > 0 && ClassOf(text[p - 1]) == run)
+        --p;
     return p;
 }
 

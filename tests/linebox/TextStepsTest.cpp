@@ -11,11 +11,15 @@
 
 namespace {
 
-// The whole text laid out on one line, as a line edit lays it out.
+// The whole text laid out on one line, as a line edit lays it out; or, for
+// word steps alone, which need no shaping, only read.
 class WholeLayout {
 public:
-    explicit WholeLayout(const QString& text) : layout_(text)
+    enum class Shaping { Shaped, Unshaped };
+    explicit WholeLayout(const QString& text, Shaping shaping = Shaping::Shaped) : layout_(text)
     {
+        if (shaping == Shaping::Unshaped)
+            return;
         layout_.beginLayout();
         layout_.createLine();
         layout_.endLayout();
@@ -75,6 +79,7 @@ class TextStepsTest : public QObject {
 private slots:
     void wordStepsLandWhereALineEditsDo_data() { AddTexts(); }
     void wordStepsLandWhereALineEditsDo();
+    void everyCodeUnitSplitsWordsAsALineEditsDo();
     void characterStepsLandWhereALineEditsDo_data() { AddTexts(); }
     void characterStepsLandWhereALineEditsDo();
     void longClustersAreCrossedInBoundedSteps_data();
@@ -91,6 +96,30 @@ void TextStepsTest::wordStepsLandWhereALineEditsDo()
         QCOMPARE(TextSteps::NextWord(text, p), layout.Next(p, QTextLayout::SkipWords));
         QCOMPARE(TextSteps::PreviousWord(text, p), layout.Previous(p, QTextLayout::SkipWords));
     }
+}
+
+// Each code unit of the Basic Multilingual Plane between two words: word
+// steps from every position treat it as a line edit does (part of a word,
+// punctuation between words, or space).
+void TextStepsTest::everyCodeUnitSplitsWordsAsALineEditsDo()
+{
+    int differences = 0;
+    QString first;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString text = QStringLiteral("ab") + QChar(c) + QStringLiteral("cd");
+        const WholeLayout layout(text, WholeLayout::Shaping::Unshaped);
+        for (qsizetype p = 0; p <= text.size(); ++p) {
+            if (TextSteps::NextWord(text, p) != layout.Next(p, QTextLayout::SkipWords) ||
+                TextSteps::PreviousWord(text, p) != layout.Previous(p, QTextLayout::SkipWords)) {
+                if (differences++ == 0)
+                    first = QString::number(c, 16);
+                break;
+            }
+        }
+    }
+    QVERIFY2(differences == 0, qPrintable(QStringLiteral("%1 differ, the first U+%2").arg(differences).arg(first)));
 }
 
 void TextStepsTest::characterStepsLandWhereALineEditsDo()
