@@ -12,16 +12,17 @@ namespace {
 // Characters shaped beyond each end of what is in sight: enough context for
 // shaping and for a cut through a cluster to fall outside the box.
 constexpr qsizetype Margin = 64;
-// However narrow its characters, a stretch stops growing here: shaping this
-// many characters takes about a millisecond. Only text of this many
-// zero-width characters in a row shows less than the box (what follows them
-// is not drawn).
-constexpr qsizetype LongestStretch = 2048;
-// Non-starters shaped on one base: Unicode's stream-safe text format allows
-// 30 in a row. Shaping a cluster costs more than its length squared, so the
-// copy that is shaped holds a zero-width space for each one after the 30th:
-// they are not drawn, and every position keeps its place.
-constexpr int MostMarksOnABase = 30;
+// However narrow its characters, a stretch stops growing here (each step
+// shapes four times as much). Only text of this many zero-width characters
+// in a row shows less than the box: what follows them is not drawn.
+constexpr qsizetype LongestStretch = 1024;
+// Zero-width characters shaped in a row: marks on one base (Unicode's
+// stream-safe text format allows 30 non-starters in a row) and invisible
+// format characters. Shaping a run of them costs the square of its length,
+// so the copy that is shaped holds a word joiner for each one after the
+// 30th (shaped in linear time): they are not drawn, and every position
+// keeps its place.
+constexpr int LongestZeroWidthRun = 30;
 // Places of positions outside the stretch laid out, beyond either edge.
 constexpr qreal FarAway = 1 << 24;
 
@@ -34,9 +35,24 @@ qsizetype NotInsidePair(const QString& text, qsizetype position)
     return position;
 }
 
-// `text` with each mark beyond the `MostMarksOnABase`th in a row replaced by
-// a zero-width space, so that shaping costs the same for any run of marks.
-QString WithMarksBounded(QString text)
+bool IsZeroWidth(char32_t c)
+{
+    switch (c) {
+    case 0x200b:  // zero-width space
+    case 0x200c:  // zero-width non-joiner
+    case 0x200d:  // zero-width joiner
+    case 0x2060:  // word joiner
+    case 0xfeff:  // zero-width no-break space
+        return true;
+    default:
+        return QChar::isMark(c);
+    }
+}
+
+// `text` with each zero-width character beyond the `LongestZeroWidthRun`th
+// in a row replaced by a word joiner, so that shaping costs the same for any
+// run of them.
+QString WithZeroWidthRunsBounded(QString text)
 {
     int inRow = 0;
     for (qsizetype k = 0; k < text.size(); ++k) {
@@ -44,12 +60,11 @@ QString WithMarksBounded(QString text)
         const bool pair = QChar::isHighSurrogate(c) && k + 1 < text.size() && text.at(k + 1).isLowSurrogate();
         if (pair)
             c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
-        const bool mark = QChar::isMark(c) || c == 0x200d;
-        inRow = mark ? inRow + 1 : 0;
-        if (inRow > MostMarksOnABase) {
-            text[k] = QChar(0x200b);
+        inRow = IsZeroWidth(c) ? inRow + 1 : 0;
+        if (inRow > LongestZeroWidthRun) {
+            text[k] = QChar(0x2060);
             if (pair)
-                text[k + 1] = QChar(0x200b);
+                text[k + 1] = QChar(0x2060);
         }
         if (pair)
             ++k;
@@ -142,7 +157,7 @@ std::unique_ptr<VisibleStretch::Stretch> VisibleStretch::ShapeAround(qsizetype s
     stretch->start = NotInsidePair(text_, std::clamp<qsizetype>(start, 0, text_.size()));
     stretch->end = NotInsidePair(text_, std::clamp<qsizetype>(end, stretch->start, text_.size()));
     QTextLayout& layout = stretch->layout;
-    layout.setText(WithMarksBounded(text_.mid(stretch->start, stretch->end - stretch->start)));
+    layout.setText(WithZeroWidthRunsBounded(text_.mid(stretch->start, stretch->end - stretch->start)));
     layout.setFont(font_);
     QTextOption option;
     option.setTextDirection(direction_);
@@ -179,7 +194,7 @@ VisibleStretch::Stretch& VisibleStretch::Shaped()
         const Stretch& s = *shaped_;
         if (s.end == text_.size() || ahead >= LongestStretch || sign * (s.X(s.end) - s.X(first_)) > width_)
             return *shaped_;
-        ahead = std::min(2 * ahead, LongestStretch);
+        ahead = std::min(4 * ahead, LongestStretch);
     }
 }
 
@@ -242,7 +257,7 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
                 shaped_.reset();
                 return;
             }
-            back = std::min(2 * back, LongestStretch);
+            back = std::min(4 * back, LongestStretch);
         }
     };
     {

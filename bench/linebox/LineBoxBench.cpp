@@ -274,9 +274,11 @@ class ActionWindow {
 public:
     static ActionWindow& With(Kind kind)
     {
-        static std::unique_ptr<ActionWindow> shared;
+        // Never deleted: it must not outlive the application object, and
+        // the process ends with the benchmarks.
+        static ActionWindow* shared = nullptr;
         if (!shared)
-            shared = std::make_unique<ActionWindow>();
+            shared = new ActionWindow;
         if (shared->kind_ != kind) {
             shared->data->setText(TextOf(kind));
             shared->kind_ = kind;

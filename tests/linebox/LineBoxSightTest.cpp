@@ -72,6 +72,8 @@ private slots:
     void directionFollowsEdits_data();
     void directionFollowsEdits();
     void longRunsOfMarksAreEditedInBoundedSteps();
+    void zeroWidthRunsTakeNoRoom_data();
+    void zeroWidthRunsTakeNoRoom();
 };
 
 void LineBoxSightTest::cursorStaysInSightInMixedText_data()
@@ -215,6 +217,43 @@ void LineBoxSightTest::longRunsOfMarksAreEditedInBoundedSteps()
     QVERIFY(CursorInSight(box));
     QTest::keyClicks(&box, QStringLiteral("bc"));
     QCOMPARE(box.text().mid(box.cursorPosition() - 2, 2), QStringLiteral("bc"));
+    QVERIFY(CursorInSight(box));
+}
+
+void LineBoxSightTest::zeroWidthRunsTakeNoRoom_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<int>("count");
+    const std::pair<const char*, QString> characters[] = {
+        {"acute", QStringLiteral("\u0301")},
+        {"zero-width space", QStringLiteral("\u200b")},
+        {"zero-width joiner", QStringLiteral("\u200d")},
+        {"stem mark", QString::fromUcs4(U"\U0001D167")},
+    };
+    for (const auto& [name, character] : characters)
+        for (const int count : {29, 30, 31, 300}) {
+            const QByteArray row = QByteArray(name) + " x " + QByteArray::number(count);
+            QTest::newRow(row.constData()) << character << count;
+        }
+}
+
+// "a", a run of zero-width characters, "z": however long the run (within
+// what a stretch shapes), "z" is drawn right after "a", and the cursor after
+// it is in sight.
+void LineBoxSightTest::zeroWidthRunsTakeNoRoom()
+{
+    QFETCH(QString, character);
+    QFETCH(int, count);
+    Shown shown(300);
+    LineBox& box = shown.box;
+    const QString text = QStringLiteral("a") + character.repeated(count) + QStringLiteral("z");
+    box.setText(text);
+    const QRect a = box.characterRect(0);
+    const QRect z = box.characterRect(text.size() - 1);
+    QVERIFY(!a.isEmpty() && !z.isEmpty());
+    QVERIFY2(std::abs(z.left() - a.right()) <= 1, qPrintable(QStringLiteral("a ends at %1, z starts at %2")
+                                                                 .arg(a.right())
+                                                                 .arg(z.left())));
     QVERIFY(CursorInSight(box));
 }
 
