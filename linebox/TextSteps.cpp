@@ -115,6 +115,24 @@ qsizetype PreviousWord(QStringView text, qsizetype position)
     return p;
 }
 
+Span WordAt(QStringView text, qsizetype position)
+{
+    const qsizetype size = text.size();
+    const qsizetype next = std::min(std::clamp<qsizetype>(position, 0, size) + 1, size);
+    const qsizetype start = PreviousWord(text, next);
+    if (start == next || ClassOf(text[next - 1]) == WordClass::Space)
+        return {start, NextWord(text, start)};
+    // [start, next) is one run of one class: the step on from `start` goes
+    // on from `next` without reading the run again.
+    const WordClass run = ClassOf(text[start]);
+    qsizetype end = next;
+    while (end < size && ClassOf(text[end]) == run)
+        ++end;
+    while (end < size && ClassOf(text[end]) == WordClass::Space)
+        ++end;
+    return {start, end};
+}
+
 qsizetype NextCharacter(QStringView text, qsizetype position)
 {
     const qsizetype size = text.size();

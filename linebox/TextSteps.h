@@ -30,6 +30,15 @@ qsizetype NextWord(QStringView text, qsizetype position);
 // none is. Reads only the characters crossed. Throws nothing.
 qsizetype PreviousWord(QStringView text, qsizetype position);
 
+// The word a double click at `position` selects, as a line edit finds it:
+// from the word step back from just after `position` to the word step on
+// from there (spaces after the word included). Reads the word once. Throws
+// nothing.
+struct Span {
+    qsizetype start = 0, end = 0;
+};
+Span WordAt(QStringView text, qsizetype position);
+
 // The next grapheme cluster boundary after `position` (clamped to the
 // text), at most MaxClusterCodePoints code points on. Throws only what an
 // allocation throws when memory runs out.

@@ -80,6 +80,8 @@ private slots:
     void wordStepsLandWhereALineEditsDo_data() { AddTexts(); }
     void wordStepsLandWhereALineEditsDo();
     void everyCodeUnitSplitsWordsAsALineEditsDo();
+    void wordAtIsTheStepBackThenOn_data() { AddTexts(); }
+    void wordAtIsTheStepBackThenOn();
     void characterStepsLandWhereALineEditsDo_data() { AddTexts(); }
     void characterStepsLandWhereALineEditsDo();
     void longClustersAreCrossedInBoundedSteps_data();
@@ -120,6 +122,20 @@ void TextStepsTest::everyCodeUnitSplitsWordsAsALineEditsDo()
         }
     }
     QVERIFY2(differences == 0, qPrintable(QStringLiteral("%1 differ, the first U+%2").arg(differences).arg(first)));
+}
+
+// The word a double click selects, at every position: the word step back
+// from after the position, then the step on from there.
+void TextStepsTest::wordAtIsTheStepBackThenOn()
+{
+    QFETCH(QString, text);
+    const WholeLayout layout(text, WholeLayout::Shaping::Unshaped);
+    for (qsizetype p = 0; p <= text.size(); ++p) {
+        const qsizetype start = layout.Previous(std::min(p + 1, text.size()), QTextLayout::SkipWords);
+        const TextSteps::Span word = TextSteps::WordAt(text, p);
+        QCOMPARE(word.start, start);
+        QCOMPARE(word.end, layout.Next(start, QTextLayout::SkipWords));
+    }
 }
 
 void TextStepsTest::characterStepsLandWhereALineEditsDo()
@@ -216,6 +232,11 @@ void TextStepsTest::stepsOnFourMillionCharacters()
     QCOMPARE(TextSteps::PreviousWord(text, position), previousWord);
     QCOMPARE(TextSteps::NextCharacter(text, position), nextCharacter);
     QCOMPARE(TextSteps::PreviousCharacter(text, position), previousCharacter);
+    // A double click's word is the step back from after the position, then on.
+    const TextSteps::Span word = TextSteps::WordAt(text, position);
+    const qsizetype start = TextSteps::PreviousWord(text, std::min<qsizetype>(position + 1, text.size()));
+    QCOMPARE(word.start, start);
+    QCOMPARE(word.end, TextSteps::NextWord(text, start));
 }
 
 QTEST_MAIN(TextStepsTest)
