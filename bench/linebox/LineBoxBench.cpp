@@ -296,6 +296,9 @@ public:
         QApplication::processEvents();
     }
 
+    // After a case that set its own text: the next asks for its kind anew.
+    void Forget() { kind_.reset(); }
+
     Window window;
     LineBox* data = nullptr;
 
@@ -417,6 +420,26 @@ void BM_Box_KeystrokeAfterRun(benchmark::State& state)
     benchmark::DoNotOptimize(read);
 }
 
+// A digit typed at the start of four million digits that end in a letter:
+// the text's direction comes from that letter, and the keystroke must not
+// look for it again.
+void BM_Box_KeystrokeBeforeDigits(benchmark::State& state)
+{
+    ActionWindow& shown = ActionWindow::With(Kind::Word);
+    LineBox& box = *shown.data;
+    box.setText(QString(Largest - 1, u'7') + QStringLiteral("a"));
+    shown.Forget();
+    for (auto _ : state) {
+        box.setCursorPosition(0);
+        QElapsedTimer clock;
+        clock.start();
+        Press(box, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        box.repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        Press(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
 // The largest text pasted into an empty Data, until it is painted.
 void BM_Box_Paste(benchmark::State& state)
 {
@@ -456,6 +479,10 @@ void RegisterActionBenchmarks()
                 })->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
             }
     benchmark::RegisterBenchmark("BM_Box_KeystrokeAfterRun", BM_Box_KeystrokeAfterRun)
+        ->Iterations(7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Box_KeystrokeBeforeDigits", BM_Box_KeystrokeBeforeDigits)
         ->Iterations(7)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
