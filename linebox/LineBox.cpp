@@ -41,12 +41,17 @@ struct Strong {
 // The first character in [from, to) of `text` with a strong direction.
 Strong FirstStrong(const QString& text, qsizetype from, qsizetype to)
 {
+    // A run of one character (digits, marks, spaces) is looked up once.
+    char32_t weak = 0xffff;
     for (qsizetype k = from; k < to; ++k) {
         char32_t c = text.at(k).unicode();
+        if (c == weak)
+            continue;
         if (QChar::isHighSurrogate(c) && k + 1 < to && text.at(k + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
         if (const int direction = StrongDirection(c); direction != 0)
             return {k, direction < 0};
+        weak = c;
     }
     return {};
 }

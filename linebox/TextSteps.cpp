@@ -15,28 +15,29 @@ namespace {
 // character outside the Basic Multilingual Plane is one, so code units do).
 enum class WordClass : unsigned char { Letter, Separator, Space };
 
-constexpr std::array<WordClass, 128> AsciiClasses = [] {
-    std::array<WordClass, 128> classes{};
+constexpr bool IsSpaceUnit(char16_t u)
+{
+    return (u >= 0x09 && u <= 0x0d) || u == 0x20 || u == 0x85 || u == 0xa0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200a) || u == 0x2028 || u == 0x2029 || u == 0x202f || u == 0x205f ||
+           u == 0x3000;
+}
+
+// A word step reads every character it crosses, millions in a long word:
+// each code unit's class is one look into a table built when compiling,
+// without a call into Unicode's tables.
+constexpr std::array<WordClass, 0x10000> Classes = [] {
+    std::array<WordClass, 0x10000> classes{};
     for (const char c : std::string_view(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\"))
         classes[static_cast<unsigned char>(c)] = WordClass::Separator;
-    for (const char c : std::string_view(" \t\n\v\f\r"))
-        classes[static_cast<unsigned char>(c)] = WordClass::Space;
+    for (std::size_t u = 0; u < classes.size(); ++u)
+        if (IsSpaceUnit(static_cast<char16_t>(u)))
+            classes[u] = WordClass::Space;
     return classes;
 }();
 
-// A word step reads every character it crosses, millions in a long word:
-// the class comes from a table for ASCII and from a short list of spaces
-// above it, without a call into Unicode's tables.
 WordClass ClassOf(QChar c)
 {
-    const char16_t u = c.unicode();
-    if (u < 128)
-        return AsciiClasses[u];
-    if (u < 0x85)
-        return WordClass::Letter;
-    const bool space = u == 0x85 || u == 0xa0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200a) || u == 0x2028 ||
-                       u == 0x2029 || u == 0x202f || u == 0x205f || u == 0x3000;
-    return space ? WordClass::Space : WordClass::Letter;
+    return Classes[c.unicode()];
 }
 
 // Characters read before a position for a character step (its cluster's
