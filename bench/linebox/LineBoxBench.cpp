@@ -474,8 +474,9 @@ void RegisterActionBenchmarks()
             for (const auto& [where, place] : places) {
                 const std::string name =
                     std::string("BM_Box_Action/") + NameOf(kind) + "/" + action.name + "/" + place;
-                benchmark::RegisterBenchmark(name.c_str(), [kind, &action, where](benchmark::State& state) {
-                    BM_Box_Action(state, kind, action, where);
+                const Where at = where;
+                benchmark::RegisterBenchmark(name.c_str(), [kind, &action, at](benchmark::State& state) {
+                    BM_Box_Action(state, kind, action, at);
                 })->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
             }
     benchmark::RegisterBenchmark("BM_Box_KeystrokeAfterRun", BM_Box_KeystrokeAfterRun)
