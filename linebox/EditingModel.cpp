@@ -29,7 +29,14 @@ void EditingModel::Select(qsizetype anchor, qsizetype cursor)
 
 TextChange EditingModel::Apply(qsizetype position, const QString& removed, const QString& inserted)
 {
-    text_.replace(position, removed.size(), inserted);
+    // The whole text replaced: its buffer, which the history shares as what
+    // was removed, is let go, where replacing in place would first copy
+    // megabytes only to drop them. The new text gets a buffer of its own,
+    // so that the next keystroke does not copy it.
+    if (position == 0 && removed.size() == text_.size())
+        text_ = QString(inserted.constData(), inserted.size());
+    else
+        text_.replace(position, removed.size(), inserted);
     cursor_ = anchor_ = position + inserted.size();
     return {position, removed.size(), inserted.size(), removed};
 }

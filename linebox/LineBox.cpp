@@ -41,12 +41,17 @@ struct Strong {
 // The first character in [from, to) of `text` with a strong direction.
 Strong FirstStrong(const QString& text, qsizetype from, qsizetype to)
 {
+    // A run of one character (digits, marks, spaces) is looked up once.
+    char32_t weak = 0xffff;
     for (qsizetype k = from; k < to; ++k) {
         char32_t c = text.at(k).unicode();
+        if (c == weak)
+            continue;
         if (QChar::isHighSurrogate(c) && k + 1 < to && text.at(k + 1).isLowSurrogate())
             c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
         if (const int direction = StrongDirection(c); direction != 0)
             return {k, direction < 0};
+        weak = c;
     }
     return {};
 }
@@ -264,16 +269,21 @@ void LineBox::setReadOnly(bool readOnly)
     update();
 }
 
-// The text's direction is that of its first strong character; an edit after
-// it cannot change it, and where there is none only the new text can bring
-// one, so a keystroke never scans the whole text.
+// The text's direction is that of its first strong character. Text before
+// the change holds none when the change starts at or before it, so only the
+// new text, and where the strong character itself went, the text after the
+// new text, are read: a keystroke never scans from the start.
 void LineBox::updateDirection(const TextChange& change)
 {
     const QString& text = editing_.Text();
     if (strongAt_ >= 0 && change.position > strongAt_)
         return;
-    const Strong strong = strongAt_ < 0 ? FirstStrong(text, change.position, change.position + change.inserted)
-                                        : FirstStrong(text, 0, text.size());
+    const qsizetype newEnd = change.position + change.inserted;
+    Strong strong = FirstStrong(text, change.position, newEnd);
+    if (strong.at < 0 && strongAt_ >= change.position + change.removed)
+        strong = {strongAt_ - change.removed + change.inserted, rightToLeft_};
+    else if (strong.at < 0 && strongAt_ >= 0)
+        strong = FirstStrong(text, newEnd, text.size());
     setDirection(strong.at, strong.rightToLeft);
 }
 

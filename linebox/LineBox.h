@@ -47,6 +47,9 @@ public:
     LineBox(const QString& text, QWidget* parent);
 
     QString text() const { return editing_.Text(); }
+    // The text in the box's own buffer, without sharing it: valid until the
+    // text next changes. Reading it never makes the next edit copy the text.
+    QStringView textView() const { return editing_.Text(); }
     // Replaces the text as it is, with the cursor at its end and nothing
     // selected, shown from the cursor backwards, and forgets the undo
     // history.

@@ -2,6 +2,7 @@
 // input methods.
 
 #include "linebox/LineBox.h"
+#include "linebox/TextSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,11 +29,9 @@ constexpr qsizetype SurroundingReach = 1000;
 
 void LineBox::selectWordAt(qsizetype position)
 {
-    using Step = VisibleStretch::Step;
     const QString& text = editing_.Text();
-    const qsizetype next = std::min<qsizetype>(position + 1, text.size());
-    const qsizetype start = sight_.Previous(next, Step::Word);
-    qsizetype end = sight_.Next(start, Step::Word);
+    const auto [start, wordEnd] = TextSteps::WordAt(text, position);
+    qsizetype end = wordEnd;
     while (end > position && end > start && text.at(end - 1).isSpace())
         --end;
     setSelection(start, end);

@@ -1,5 +1,7 @@
 #include "linebox/VisibleStretch.h"
 
+#include "linebox/TextSteps.h"
+
 #include <QPainter>
 #include <QTextOption>
 
@@ -10,9 +12,17 @@ namespace {
 // Characters shaped beyond each end of what is in sight: enough context for
 // shaping and for a cut through a cluster to fall outside the box.
 constexpr qsizetype Margin = 64;
-// However narrow its characters, a stretch stops growing here; only text of
-// this many zero-width characters in a row would show less than the box.
-constexpr qsizetype LongestStretch = qsizetype(1) << 16;
+// However narrow its characters, a stretch stops growing here (each step
+// shapes four times as much). Only text of this many zero-width characters
+// in a row shows less than the box: what follows them is not drawn.
+constexpr qsizetype LongestStretch = 1024;
+// Zero-width characters shaped in a row: marks on one base (Unicode's
+// stream-safe text format allows 30 non-starters in a row) and invisible
+// format characters. Shaping a run of them costs the square of its length,
+// so the copy that is shaped holds a word joiner for each one after the
+// 30th (shaped in linear time): they are not drawn, and every position
+// keeps its place.
+constexpr int LongestZeroWidthRun = 30;
 // Places of positions outside the stretch laid out, beyond either edge.
 constexpr qreal FarAway = 1 << 24;
 
@@ -23,6 +33,43 @@ qsizetype NotInsidePair(const QString& text, qsizetype position)
         text.at(position - 1).isHighSurrogate())
         return position - 1;
     return position;
+}
+
+bool IsZeroWidth(char32_t c)
+{
+    switch (c) {
+    case 0x200b:  // zero-width space
+    case 0x200c:  // zero-width non-joiner
+    case 0x200d:  // zero-width joiner
+    case 0x2060:  // word joiner
+    case 0xfeff:  // zero-width no-break space
+        return true;
+    default:
+        return QChar::isMark(c);
+    }
+}
+
+// `text` with each zero-width character beyond the `LongestZeroWidthRun`th
+// in a row replaced by a word joiner, so that shaping costs the same for any
+// run of them.
+QString WithZeroWidthRunsBounded(QString text)
+{
+    int inRow = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        char32_t c = text.at(k).unicode();
+        const bool pair = QChar::isHighSurrogate(c) && k + 1 < text.size() && text.at(k + 1).isLowSurrogate();
+        if (pair)
+            c = QChar::surrogateToUcs4(text.at(k), text.at(k + 1));
+        inRow = IsZeroWidth(c) ? inRow + 1 : 0;
+        if (inRow > LongestZeroWidthRun) {
+            text[k] = QChar(0x2060);
+            if (pair)
+                text[k + 1] = QChar(0x2060);
+        }
+        if (pair)
+            ++k;
+    }
+    return text;
 }
 
 }  // namespace
@@ -68,6 +115,7 @@ void VisibleStretch::SetDirection(Qt::LayoutDirection direction)
     if (direction == direction_)
         return;
     direction_ = direction;
+    shift_ = 0;
     shaped_.reset();
 }
 
@@ -87,15 +135,19 @@ void VisibleStretch::SetPreedit(qsizetype position, const QString& text, const Q
 
 void VisibleStretch::TextChanged(qsizetype position, qsizetype removed, qsizetype inserted)
 {
+    const qsizetype firstBefore = first_;
     if (position < first_)
         first_ = position + removed <= first_ ? first_ + inserted - removed : position;
     first_ = std::clamp<qsizetype>(first_, 0, text_.size());
+    if (first_ != firstBefore)
+        shift_ = 0;
     shaped_.reset();
 }
 
 void VisibleStretch::Rewind()
 {
     first_ = 0;
+    shift_ = 0;
     shaped_.reset();
 }
 
@@ -105,7 +157,7 @@ std::unique_ptr<VisibleStretch::Stretch> VisibleStretch::ShapeAround(qsizetype s
     stretch->start = NotInsidePair(text_, std::clamp<qsizetype>(start, 0, text_.size()));
     stretch->end = NotInsidePair(text_, std::clamp<qsizetype>(end, stretch->start, text_.size()));
     QTextLayout& layout = stretch->layout;
-    layout.setText(text_.mid(stretch->start, stretch->end - stretch->start));
+    layout.setText(WithZeroWidthRunsBounded(text_.mid(stretch->start, stretch->end - stretch->start)));
     layout.setFont(font_);
     QTextOption option;
     option.setTextDirection(direction_);
@@ -142,8 +194,14 @@ VisibleStretch::Stretch& VisibleStretch::Shaped()
         const Stretch& s = *shaped_;
         if (s.end == text_.size() || ahead >= LongestStretch || sign * (s.X(s.end) - s.X(first_)) > width_)
             return *shaped_;
-        ahead *= 2;
+        ahead = std::min(4 * ahead, LongestStretch);
     }
+}
+
+qreal VisibleStretch::LeadingX(const Stretch& s) const
+{
+    const qreal sign = direction_ == Qt::RightToLeft ? -1 : 1;
+    return s.X(first_) + sign * shift_;
 }
 
 qreal VisibleStretch::XOf(qsizetype position)
@@ -154,13 +212,13 @@ qreal VisibleStretch::XOf(qsizetype position)
         return -sign * FarAway;
     if (position > s.end)
         return sign * FarAway;
-    return s.X(position) - s.X(first_);
+    return s.X(position) - LeadingX(s);
 }
 
 qsizetype VisibleStretch::PositionAt(qreal x)
 {
     const Stretch& s = Shaped();
-    return s.Global(s.line.xToCursor(x + s.X(first_), QTextLine::CursorBetweenCharacters));
+    return s.Global(s.line.xToCursor(x + LeadingX(s), QTextLine::CursorBetweenCharacters));
 }
 
 qreal VisibleStretch::Ascent()
@@ -173,6 +231,7 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
     const qreal sign = direction_ == Qt::RightToLeft ? -1 : 1;
     const qreal room = std::max<qreal>(width_ - cursorWidth, 1);
     position = std::clamp<qsizetype>(position, 0, text_.size());
+    const qsizetype firstBefore = first_;
     if (position < first_) {
         first_ = position;
         shaped_.reset();
@@ -192,11 +251,13 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
                 first = next;
             }
             if (first > s->start + Margin || s->start == 0 || back >= LongestStretch) {
-                first_ = first;
+                // In text of both directions the place found may come after
+                // the target; the shift below then shows the target.
+                first_ = std::min(first, target);
                 shaped_.reset();
                 return;
             }
-            back *= 2;
+            back = std::min(4 * back, LongestStretch);
         }
     };
     {
@@ -212,41 +273,40 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
         if (s.end == text_.size() && sign * (s.X(s.end) - s.X(first_)) < room)
             reachBack(text_.size());
     }
-}
-
-qsizetype VisibleStretch::Boundary(qsizetype position, Step step, int direction)
-{
-    const QTextLayout::CursorMode mode = step == Step::Word ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
-    qsizetype reach = 256;
-    for (;;) {
-        const qsizetype start = NotInsidePair(text_, std::max<qsizetype>(0, position - reach));
-        const qsizetype end = NotInsidePair(text_, std::min<qsizetype>(text_.size(), position + reach));
-        QTextLayout layout(text_.mid(start, end - start), font_);
-        const int local = static_cast<int>(position - start);
-        const int found = direction > 0 ? layout.nextCursorPosition(local, mode) : layout.previousCursorPosition(local, mode);
-        const qsizetype result = start + found;
-        // A boundary found at the cut may be the cut's: look further.
-        const bool atCut = direction > 0 ? (result == end && end < text_.size()) : (result == start && start > 0);
-        if (!atCut || reach >= text_.size())
-            return result;
-        reach *= 4;
+    // In text of both directions a position after the first in sight may be
+    // drawn before it (inside a run of the other direction), or further
+    // than the stretch's order says: shift the view along the line, as
+    // little as needed, to show it.
+    if (first_ != firstBefore)
+        shift_ = 0;
+    if (const Stretch& s = Shaped(); position < s.start || position > s.end) {
+        first_ = position;
+        shift_ = 0;
+        shaped_.reset();
     }
+    const Stretch& s = Shaped();
+    const qreal along = sign * (s.X(position) - s.X(first_));
+    if (along < shift_)
+        shift_ = along;
+    else if (along > shift_ + room)
+        shift_ = along - room;
 }
 
-qsizetype VisibleStretch::Next(qsizetype position, Step step)
+qsizetype VisibleStretch::Next(qsizetype position, Step step) const
 {
-    return Boundary(position, step, 1);
+    return step == Step::Word ? TextSteps::NextWord(text_, position) : TextSteps::NextCharacter(text_, position);
 }
 
-qsizetype VisibleStretch::Previous(qsizetype position, Step step)
+qsizetype VisibleStretch::Previous(qsizetype position, Step step) const
 {
-    return Boundary(position, step, -1);
+    return step == Step::Word ? TextSteps::PreviousWord(text_, position)
+                              : TextSteps::PreviousCharacter(text_, position);
 }
 
 void VisibleStretch::Draw(QPainter& painter, QPointF leadingEdge, const QRectF& clip, const Marks& marks)
 {
     const Stretch& s = Shaped();
-    const QPointF origin(leadingEdge.x() - s.X(first_), leadingEdge.y());
+    const QPointF origin(leadingEdge.x() - LeadingX(s), leadingEdge.y());
     QList<QTextLayout::FormatRange> selections;
     const qsizetype from = std::max(marks.selectionStart, s.start);
     const qsizetype to = std::min(marks.selectionEnd, s.end);

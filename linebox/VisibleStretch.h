@@ -46,9 +46,9 @@ public:
     void Rewind();
 
     // Scrolls as little as possible so that `position` and a cursor of
-    // `cursorWidth` pixels after it are in sight; when the text after the
-    // first character in sight no longer fills the box, it scrolls back so
-    // that it does.
+    // `cursorWidth` pixels after it are in sight, in text of either or both
+    // directions; when the text after the first character in sight no
+    // longer fills the box, it scrolls back so that it does.
     void KeepInSight(qsizetype position, qreal cursorWidth);
 
     qsizetype FirstInSight() const { return first_; }
@@ -58,11 +58,11 @@ public:
     // The cursor position nearest to the place `x`.
     qsizetype PositionAt(qreal x);
     // The position the cursor goes to from `position` one character (or
-    // word) forward or back, as the text's own boundaries say; near the stretch
-    // in sight this shapes a few hundred characters, across a long word more.
+    // word) forward or back (TextSteps): nothing is shaped, and the cost does
+    // not grow with the text's length.
     enum class Step { Character, Word };
-    qsizetype Next(qsizetype position, Step step);
-    qsizetype Previous(qsizetype position, Step step);
+    qsizetype Next(qsizetype position, Step step) const;
+    qsizetype Previous(qsizetype position, Step step) const;
 
     // What to draw besides the text.
     struct Marks {
@@ -82,13 +82,17 @@ private:
     struct Stretch;
     Stretch& Shaped();
     std::unique_ptr<Stretch> ShapeAround(qsizetype start, qsizetype end) const;
-    qsizetype Boundary(qsizetype position, Step step, int direction);
+    // Where the leading edge falls in the laid-out line of `s`.
+    qreal LeadingX(const Stretch& s) const;
 
     const QString& text_;
     QFont font_;
     Qt::LayoutDirection direction_ = Qt::LeftToRight;
     qreal width_ = 0;
     qsizetype first_ = 0;
+    // How far the leading edge lies past the first character in sight, in
+    // pixels along the text's direction: 0 but in text of both directions.
+    qreal shift_ = 0;
     qsizetype preeditAt_ = 0;
     QString preedit_;
     QList<QTextLayout::FormatRange> preeditFormats_;

@@ -10,14 +10,12 @@ std::u16string EngineTextBox::Text() const
 
 std::optional<std::u16string_view> EngineTextBox::View() const
 {
-    viewed_ = box_.text();
-    const QStringView view(viewed_);
+    const QStringView view = box_.textView();
     return std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size()));
 }
 
 void EngineTextBox::SetText(std::u16string_view text)
 {
-    viewed_ = QString();
     box_.setText(QStringView(text).toString());
     box_.setCursorPosition(0);
 }

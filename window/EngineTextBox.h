@@ -14,8 +14,9 @@ public:
     EngineTextBox(LineBox& box, RepaintScheduler& pacer) : box_(box), pacer_(pacer) {}
 
     std::u16string Text() const override;
-    // A view of the box's own buffer: the box's text is shared, not copied
-    // (Qt's strings share until written), and held until the next View.
+    // A view of the box's own buffer, valid until the box's text changes. It
+    // holds no share of the buffer, so the next keystroke edits it in place
+    // instead of copying megabytes.
     std::optional<std::u16string_view> View() const override;
     // Shows the text from its start.
     void SetText(std::u16string_view text) override;
@@ -25,5 +26,4 @@ public:
 private:
     LineBox& box_;
     RepaintScheduler& pacer_;
-    mutable QString viewed_;  // keeps the text a View shows alive
 };

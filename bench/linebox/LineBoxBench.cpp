@@ -1,26 +1,39 @@
 // The one-line boxes with the largest texts a run admits: a keystroke in Data
 // until it is painted, a repaint of each box, setting a box's text, and the
-// CPU that the idle window takes while the cursor blinks in Data.
+// CPU that the idle window takes while the cursor blinks in Data; then every
+// editing action on six kinds of text at the start, middle and end of Data,
+// the first keystroke after a run has read Data, and a paste of the largest
+// text.
 //
 // The boxes are found by object name as plain QWidgets, their text set
-// through the `text` property and keys sent as events, so that the same file
-// builds against older versions of the window (scripts/box-bench does that).
+// through the `text` property and keys sent as events, so that the first
+// cases build against older versions of the window (scripts/box-bench does
+// that); the later ones need this tree's window.
 
 #include "BenchData.h"
 #include "WindowRun.h"
 
+#include "linebox/LineBox.h"
+#include "resultlists/RepaintScheduler.h"
+#include "window/EngineTextBox.h"
 #include "window/Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVariant>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -192,6 +205,294 @@ void BM_Box_IdleCpu(benchmark::State& state)
     state.counters["paints"] = painted.Paints();
 }
 
+
+// The kinds of text the actions are timed on, each of `Largest` characters.
+enum class Kind { Codes, Word, Arabic, LatinHebrew, Marks, ZeroWidth };
+
+QString TextOf(Kind kind)
+{
+    constexpr qsizetype Size = Largest;
+    switch (kind) {
+    case Kind::Codes: {
+        QString text = QString::fromStdU16String(Bench::RandomCodes(Largest / 6, 7));
+        text.truncate(Size);
+        return text;
+    }
+    case Kind::Word:
+        return Letters(Largest, 8);
+    case Kind::Arabic: {
+        QString text = Letters(Largest, 9);
+        for (QChar& c : text)
+            c = QChar(0x0628 + (c.unicode() - u'a'));  // Arabic letters from beh on
+        return text;
+    }
+    case Kind::LatinHebrew: {
+        // Latin words, and every tenth a run of 120 Hebrew letters.
+        QString text;
+        text.reserve(Size + 200);
+        const QString latin = QStringLiteral("latin ");
+        QString hebrew;
+        for (int k = 0; k < 120; ++k)
+            hebrew += QChar(0x05d0 + k % 27);
+        hebrew += u' ';
+        for (int word = 0; text.size() < Size; ++word)
+            text += word % 10 == 9 ? hebrew : latin;
+        text.truncate(Size);
+        return text;
+    }
+    case Kind::Marks:
+        return QStringLiteral("a") + QString(Size - 1, QChar(0x0301));
+    case Kind::ZeroWidth:
+        return QString(Size, QChar(0x200b));
+    }
+    return {};
+}
+
+const char* NameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Codes:
+        return "Codes";
+    case Kind::Word:
+        return "Word";
+    case Kind::Arabic:
+        return "Arabic";
+    case Kind::LatinHebrew:
+        return "LatinHebrew";
+    case Kind::Marks:
+        return "Marks";
+    case Kind::ZeroWidth:
+        return "ZeroWidth";
+    }
+    return "";
+}
+
+// One window for all the action cases, with the text of the kind last asked
+// for in Data; a new text only when the kind changes, since setting four
+// million characters costs more than the actions.
+class ActionWindow {
+public:
+    static ActionWindow& With(Kind kind)
+    {
+        // Never deleted: it must not outlive the application object, and
+        // the process ends with the benchmarks.
+        static ActionWindow* shared = nullptr;
+        if (!shared)
+            shared = new ActionWindow;
+        if (shared->kind_ != kind) {
+            shared->data->setText(TextOf(kind));
+            shared->kind_ = kind;
+            QApplication::processEvents();
+        }
+        return *shared;
+    }
+
+    ActionWindow()
+    {
+        window.show();
+        window.activateWindow();
+        data = window.findChild<LineBox*>(QStringLiteral("Data"));
+        data->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+
+    // After a case that set its own text: the next asks for its kind anew.
+    void Forget() { kind_.reset(); }
+
+    Window window;
+    LineBox* data = nullptr;
+
+private:
+    std::optional<Kind> kind_;
+};
+
+void Press(QWidget& box, int key, Qt::KeyboardModifiers modifiers, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&box, &release);
+}
+
+void Mouse(QWidget& box, QEvent::Type type, QPoint at)
+{
+    QMouseEvent event(type, at, box.mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&box, &event);
+}
+
+enum class Where { Start, Middle, End };
+
+// An action: what is done before the clock starts, what is timed, and
+// whether it edits (then Ctrl+Z takes it back after the clock stops, which
+// keeps the box's buffer its own, as a user's edits leave it).
+struct Action {
+    const char* name;
+    std::function<void(LineBox&)> before;
+    std::function<void(LineBox&)> timed;
+};
+
+QPoint Middle(const LineBox& box)
+{
+    return box.rect().center();
+}
+
+const Action Actions[] = {
+    {"Type", {}, [](LineBox& b) { Press(b, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")); }},
+    {"Backspace", {}, [](LineBox& b) { Press(b, Qt::Key_Backspace, Qt::NoModifier); }},
+    {"Delete", {}, [](LineBox& b) { Press(b, Qt::Key_Delete, Qt::NoModifier); }},
+    {"Left", {}, [](LineBox& b) { Press(b, Qt::Key_Left, Qt::NoModifier); }},
+    {"Right", {}, [](LineBox& b) { Press(b, Qt::Key_Right, Qt::NoModifier); }},
+    {"CtrlLeft", {}, [](LineBox& b) { Press(b, Qt::Key_Left, Qt::ControlModifier); }},
+    {"CtrlRight", {}, [](LineBox& b) { Press(b, Qt::Key_Right, Qt::ControlModifier); }},
+    {"CtrlBackspace", {}, [](LineBox& b) { Press(b, Qt::Key_Backspace, Qt::ControlModifier); }},
+    {"CtrlDelete", {}, [](LineBox& b) { Press(b, Qt::Key_Delete, Qt::ControlModifier); }},
+    {"ShiftEnd", {}, [](LineBox& b) { Press(b, Qt::Key_End, Qt::ShiftModifier); }},
+    {"Home", {}, [](LineBox& b) { Press(b, Qt::Key_Home, Qt::NoModifier); }},
+    {"DoubleClick",
+     [](LineBox& b) {
+         Mouse(b, QEvent::MouseButtonPress, Middle(b));
+         Mouse(b, QEvent::MouseButtonRelease, Middle(b));
+     },
+     [](LineBox& b) {
+         Mouse(b, QEvent::MouseButtonDblClick, Middle(b));
+         Mouse(b, QEvent::MouseButtonRelease, Middle(b));
+     }},
+    {"TripleClick",
+     [](LineBox& b) {
+         Mouse(b, QEvent::MouseButtonPress, Middle(b));
+         Mouse(b, QEvent::MouseButtonRelease, Middle(b));
+         Mouse(b, QEvent::MouseButtonDblClick, Middle(b));
+         Mouse(b, QEvent::MouseButtonRelease, Middle(b));
+     },
+     [](LineBox& b) {
+         Mouse(b, QEvent::MouseButtonPress, Middle(b));
+         Mouse(b, QEvent::MouseButtonRelease, Middle(b));
+     }},
+};
+
+// One action in Data holding a text of `kind`, the cursor put at `where`
+// first, timed with the box's repaint that shows it. Undone afterwards when
+// it edited.
+void BM_Box_Action(benchmark::State& state, Kind kind, const Action& action, Where where)
+{
+    ActionWindow& shown = ActionWindow::With(kind);
+    LineBox& box = *shown.data;
+    for (auto _ : state) {
+        const qsizetype size = box.textView().size();
+        box.setCursorPosition(where == Where::Start ? 0 : where == Where::Middle ? size / 2 : size);
+        if (action.before)
+            action.before(box);
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        action.timed(box);
+        box.repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (box.isUndoAvailable())
+            Press(box, Qt::Key_Z, Qt::ControlModifier);
+        if (box.textView().size() != size) {
+            state.SkipWithError("the action was not undone");
+            return;
+        }
+    }
+}
+
+// A keystroke at the end of Data right after a run has read Data's text (the
+// engine's view of the box), as the first keystroke after every run is.
+void BM_Box_KeystrokeAfterRun(benchmark::State& state)
+{
+    ActionWindow& shown = ActionWindow::With(Kind::Word);
+    LineBox& box = *shown.data;
+    RepaintScheduler pacer(std::chrono::milliseconds(16));
+    EngineTextBox engineSide(box, pacer);
+    std::size_t read = 0;
+    for (auto _ : state) {
+        box.setCursorPosition(box.textView().size());
+        read += engineSide.View()->size();
+        QElapsedTimer clock;
+        clock.start();
+        Press(box, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        box.repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        Press(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+    benchmark::DoNotOptimize(read);
+}
+
+// A digit typed at the start of four million digits that end in a letter:
+// the text's direction comes from that letter, and the keystroke must not
+// look for it again.
+void BM_Box_KeystrokeBeforeDigits(benchmark::State& state)
+{
+    ActionWindow& shown = ActionWindow::With(Kind::Word);
+    LineBox& box = *shown.data;
+    box.setText(QString(Largest - 1, u'7') + QStringLiteral("a"));
+    shown.Forget();
+    for (auto _ : state) {
+        box.setCursorPosition(0);
+        QElapsedTimer clock;
+        clock.start();
+        Press(box, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        box.repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        Press(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
+// The largest text pasted into an empty Data, until it is painted.
+void BM_Box_Paste(benchmark::State& state)
+{
+    ActionWindow& shown = ActionWindow::With(Kind::Word);
+    LineBox& box = *shown.data;
+    QGuiApplication::clipboard()->setText(Letters(Largest, 10));
+    for (auto _ : state) {
+        box.selectAll();
+        Press(box, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        Press(box, Qt::Key_V, Qt::ControlModifier);
+        box.repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        if (box.textView().size() != Largest) {
+            state.SkipWithError("nothing was pasted");
+            return;
+        }
+        Press(box, Qt::Key_Z, Qt::ControlModifier);
+        Press(box, Qt::Key_Z, Qt::ControlModifier);
+    }
+}
+
+void RegisterActionBenchmarks()
+{
+    const Kind kinds[] = {Kind::Codes, Kind::Word, Kind::Arabic, Kind::LatinHebrew, Kind::Marks, Kind::ZeroWidth};
+    const std::pair<Where, const char*> places[] = {
+        {Where::Start, "Start"}, {Where::Middle, "Middle"}, {Where::End, "End"}};
+    for (const Kind kind : kinds)
+        for (const Action& action : Actions)
+            for (const auto& [where, place] : places) {
+                const std::string name =
+                    std::string("BM_Box_Action/") + NameOf(kind) + "/" + action.name + "/" + place;
+                const Where at = where;
+                benchmark::RegisterBenchmark(name.c_str(), [kind, &action, at](benchmark::State& state) {
+                    BM_Box_Action(state, kind, action, at);
+                })->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+            }
+    benchmark::RegisterBenchmark("BM_Box_KeystrokeAfterRun", BM_Box_KeystrokeAfterRun)
+        ->Iterations(7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Box_KeystrokeBeforeDigits", BM_Box_KeystrokeBeforeDigits)
+        ->Iterations(7)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Box_Paste", BM_Box_Paste)
+        ->Iterations(3)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Box_Keystroke)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -205,5 +506,6 @@ BENCHMARK(BM_Box_IdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char* argv[])
 {
+    RegisterActionBenchmarks();
     return Bench::RunWindowBenchmarks(argc, argv);
 }
