@@ -30,8 +30,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 
+class QKeyEvent;
 class QMenu;
 class QStyleOptionFrame;
 
@@ -51,7 +53,9 @@ public:
     // selected, shown from the cursor backwards, and forgets the undo
     // history.
     void setText(const QString& text);
-    void clear() { setText(QString()); }
+    // Empties the box as one undo step, which brings the text back (also in
+    // a read-only box, as code may).
+    void clear();
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
@@ -90,6 +94,12 @@ public:
     void redo();
     bool isUndoAvailable() const { return !readOnly_ && editing_.CanUndo(); }
     bool isRedoAvailable() const { return !readOnly_ && editing_.CanRedo(); }
+    // The bytes the undo history holds now: at most undoHistoryByteLimit(),
+    // or the newest undo step alone when that is larger; the oldest steps
+    // go first. Throws nothing.
+    std::size_t undoHistoryBytes() const { return editing_.HistoryBytes(); }
+    std::size_t undoHistoryByteLimit() const { return editing_.HistoryByteLimit(); }
+    void setUndoHistoryByteLimit(std::size_t limit) { editing_.SetHistoryByteLimit(limit); }
 
     // The menu a right click shows, with the usual line edit actions (named
     // edit-undo, edit-redo, edit-cut, edit-copy, edit-paste, edit-delete,
@@ -146,8 +156,23 @@ private:
     void moved(qsizetype cursorBefore, bool hadSelection);
     void moveCursor(qsizetype position, EditingModel::Mark mark);
     // Runs one edit of the model, in an editable box, and tells of it.
-    void runEdit(const std::function<TextChange(EditingModel&)>& edit);
+    // An edit that runs out of memory changes nothing: the text, cursor,
+    // history, view and assistive technology stay as they were. Returns
+    // whether it ran.
+    bool runEdit(const std::function<TextChange(EditingModel&)>& edit, Origin origin = Origin::User);
     void replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step);
+    // Removes the selection as the Delete key does.
+    void deleteSelection();
+    // Where the platform has a selection clipboard, offers the selection in
+    // it, as every key that selects does.
+    void offerSelection() const;
+    // Asks the input method to commit what it composes; what it leaves is
+    // dropped. Before the cursor moves.
+    void commitPreedit();
+    // Whether the keys follow the Windows conventions (arrows with a
+    // selection move from the cursor; no Ctrl+U), as the platform says.
+    static bool windowsKeys();
+    void handleDirectionKey(const QKeyEvent& event);
     bool handleEditKey(QKeyEvent& event);
     bool handleMoveKey(QKeyEvent& event);
     void typeText(QKeyEvent& event);
@@ -166,6 +191,12 @@ private:
     // none; the text's direction follows it.
     qsizetype strongAt_ = -1;
     bool rightToLeft_ = false;
+    // Set by the direction keys: the text's own direction no longer counts.
+    enum class Forced { None, LeftToRight, RightToLeft };
+    Forced forced_ = Forced::None;
+    // Where the stretch an input method was last shown starts: the
+    // positions it sends back count from there.
+    mutable qsizetype reportedFrom_ = 0;
     QBasicTimer blink_;
     bool cursorShown_ = false;
     QBasicTimer tripleClick_;
