@@ -163,6 +163,8 @@ private:
     void replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step);
     // Removes the selection as the Delete key does.
     void deleteSelection();
+    // The Delete key: the selection, or else the character after the cursor.
+    void deleteForward();
     // Where the platform has a selection clipboard, offers the selection in
     // it, as every key that selects does.
     void offerSelection() const;

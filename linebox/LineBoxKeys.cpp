@@ -190,17 +190,18 @@ bool LineBox::handleEditKey(QKeyEvent& event)
         }
     } else if (event.matches(QKeySequence::Delete)) {
         if (!readOnly_)
-            runEdit([this, cursor](EditingModel& editing) {
-                return editing.Delete(sight_.Next(cursor, Step::Character));
-            });
+            deleteForward();
     } else if (event.matches(QKeySequence::DeleteEndOfWord) || event.matches(QKeySequence::DeleteStartOfWord)) {
         // The selection grows by the word, then goes: the cursor move ends
-        // the undo step, as it does in a line edit.
+        // the undo step, as it does in a line edit. As there, Ctrl+Delete
+        // with no word to select deletes a character; Ctrl+Backspace does
+        // nothing.
         if (!readOnly_) {
-            moveCursor(event.matches(QKeySequence::DeleteEndOfWord) ? sight_.Next(cursor, Step::Word)
-                                                                   : sight_.Previous(cursor, Step::Word),
-                       Mark::Select);
-            if (editing_.HasSelection())
+            const bool forward = event.matches(QKeySequence::DeleteEndOfWord);
+            moveCursor(forward ? sight_.Next(cursor, Step::Word) : sight_.Previous(cursor, Step::Word), Mark::Select);
+            if (forward)
+                deleteForward();
+            else if (editing_.HasSelection())
                 deleteSelection();
         }
     } else if (event.key() == Qt::Key_Backspace && !event.modifiers().testFlag(Qt::ControlModifier)) {
@@ -223,6 +224,14 @@ bool LineBox::handleEditKey(QKeyEvent& event)
     } else
         return false;
     return true;
+}
+
+void LineBox::deleteForward()
+{
+    const qsizetype cursor = editing_.Cursor();
+    runEdit([this, cursor](EditingModel& editing) {
+        return editing.Delete(sight_.Next(cursor, VisibleStretch::Step::Character));
+    });
 }
 
 void LineBox::typeText(QKeyEvent& event)

@@ -230,6 +230,10 @@ qsizetype VisibleStretch::Boundary(qsizetype position, Step step, int direction)
         const qsizetype start = NotInsidePair(text_, std::max<qsizetype>(0, position - reach));
         const qsizetype end = NotInsidePair(text_, std::min<qsizetype>(text_.size(), position + reach));
         QTextLayout layout(text_.mid(start, end - start), font_);
+        // Word edges depend on the direction runs, as in a line edit.
+        QTextOption option;
+        option.setTextDirection(direction_);
+        layout.setTextOption(option);
         const int local = static_cast<int>(position - start);
         const int found = direction > 0 ? layout.nextCursorPosition(local, mode) : layout.previousCursorPosition(local, mode);
         const qsizetype result = start + found;

@@ -17,9 +17,10 @@ enum class Intended {
     OneLine,
     BoundedInputMethodContext,
     WordSearchReturns,
+    NoSelectionFromMinusOne,
 };
 
-inline constexpr std::array<IntendedDifference, 3> IntendedDifferences = {{
+inline constexpr std::array<IntendedDifference, 4> IntendedDifferences = {{
     {"each line break (CR LF, CR, LF) and each tab the user brings in (paste, drop, a key carrying "
      "text, an input method, insert()) becomes one space",
      "the box holds one line of data, which the command reads the same way; a line edit would keep "

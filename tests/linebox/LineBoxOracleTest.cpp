@@ -46,6 +46,8 @@ struct State {
     int accessibleCursor = 0;
     QString accessibleSelection;
     QString accessibleUnits;
+    // The line edit reported a selection from -1: what follows depends on it.
+    bool selectionFault = false;
 
     bool operator==(const State&) const = default;
 };
@@ -131,6 +133,13 @@ State Observe(Edit& edit)
     state.cursor = edit.cursorPosition();
     state.selected = edit.selectedText();
     state.selectionStart = edit.hasSelectedText() ? edit.selectionStart() : state.cursor;
+    if (state.selectionStart < 0) {
+        state.selectionFault = true;
+        // IntendedDifferences[NoSelectionFromMinusOne]: read as no selection,
+        // where assistive technology too is told of none.
+        state.selected.clear();
+        state.selectionStart = state.cursor;
+    }
     state.undo = edit.isUndoAvailable();
     state.redo = edit.isRedoAvailable();
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -146,7 +155,8 @@ State Observe(Edit& edit)
             int start = 0;
             int end = 0;
             text->selection(k, &start, &end);
-            state.accessibleSelection += QStringLiteral("%1-%2 ").arg(start).arg(end);
+            if (start >= 0)  // IntendedDifferences[NoSelectionFromMinusOne]
+                state.accessibleSelection += QStringLiteral("%1-%2 ").arg(start).arg(end);
         }
         state.accessibleUnits = AccessibleUnits(*text, state.text);
     }
@@ -315,13 +325,20 @@ void Compare(const QString& text, const QStringList& steps)
         return;
     QCOMPARE(box.size(), lineEdit.size());
     for (std::size_t k = 0; k < box.size(); ++k) {
-        if (box[k] == lineEdit[k])
+        State expected = lineEdit[k];
+        expected.selectionFault = false;
+        if (box[k] == expected) {
+            // IntendedDifferences[NoSelectionFromMinusOne]: past the line
+            // edit's fault the two go their own ways.
+            if (lineEdit[k].selectionFault)
+                return;
             continue;
+        }
         const QString where = k == 0 ? QStringLiteral("before the first step")
                                      : QStringLiteral("after step %1 (%2) of [%3]")
                                            .arg(k)
                                            .arg(Escaped(steps[k - 1]), Escaped(steps.mid(0, k).join(u", ")));
-        QFAIL(qPrintable(where + QStringLiteral(": ") + Differences(lineEdit[k], box[k])));
+        QFAIL(qPrintable(where + QStringLiteral(": ") + Differences(expected, box[k])));
     }
 }
 
