@@ -408,8 +408,7 @@ void LineBox::replaceRange(qsizetype start, qsizetype end, const QString& text, 
 void LineBox::insert(const QString& text)
 {
     // As typing: two insertions without a cursor move between are one step.
-    const QString line = oneLine(text);
-    runEdit([&line](EditingModel& editing) { return editing.Insert(line, UndoStep::Typing); });
+    runEdit([&text](EditingModel& editing) { return editing.Insert(oneLine(text), UndoStep::Typing); });
 }
 
 void LineBox::clear()
@@ -431,9 +430,9 @@ void LineBox::pasteOneLine(QClipboard::Mode mode)
 {
     if (readOnly_)
         return;
-    const QString text = oneLine(QGuiApplication::clipboard()->text(mode));
+    const QString text = QGuiApplication::clipboard()->text(mode);
     if (!text.isEmpty() || editing_.HasSelection())
-        runEdit([&text](EditingModel& editing) { return editing.Insert(text, UndoStep::Own); });
+        runEdit([&text](EditingModel& editing) { return editing.Insert(oneLine(text), UndoStep::Own); });
 }
 
 void LineBox::copy() const
