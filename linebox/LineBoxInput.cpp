@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -96,7 +97,16 @@ void LineBox::mouseMoveEvent(QMouseEvent* event)
         }
         return;
     }
-    moveCursor(cursorPositionAt(at), EditingModel::Mark::Select);
+    // Dragged well past the line's top or bottom (the platform's quick
+    // selection threshold): the selection runs to the text's start or end.
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    if (threshold > 0 && at.y() > pressedAt_.y() + threshold)
+        moveCursor(mirrored ? 0 : editing_.Text().size(), EditingModel::Mark::Select);
+    else if (threshold > 0 && at.y() + threshold < pressedAt_.y())
+        moveCursor(mirrored ? editing_.Text().size() : 0, EditingModel::Mark::Select);
+    else
+        moveCursor(cursorPositionAt(at), EditingModel::Mark::Select);
 }
 
 void LineBox::mouseReleaseEvent(QMouseEvent* event)

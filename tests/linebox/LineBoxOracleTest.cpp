@@ -169,6 +169,7 @@ State Observe(Edit& edit)
 //   type:abc             each character (each surrogate pair) as a key;
 //   click:X, dclick:X, tclick:X, shiftclick:X, middle:X   at X pixels from the left;
 //   drag:X1:X2           press, move and release;
+//   dragout:X1:X2:DY     the same, released DY pixels below the middle;
 //   clipboard:T, primary:T   the clipboards' new text;
 //   commit:T, preedit:T  input-method events;
 //   insert:T, clear, select:A:N, setText:T, readOnly:0/1   calls from code.
@@ -184,7 +185,7 @@ Step Parse(const QString& step)
         return {step, {}};
     const QString verb = step.left(colon);
     const QString rest = step.mid(colon + 1);
-    if (verb == u"drag" || verb == u"select")
+    if (verb == u"drag" || verb == u"dragout" || verb == u"select")
         return {verb, rest.split(u':')};
     return {verb, {rest}};
 }
@@ -207,7 +208,7 @@ void Perform(Edit& edit, const QString& stepText)
     QClipboard* clipboard = QGuiApplication::clipboard();
     // A line edit scrolls its text only as it paints; a person sees it
     // painted before clicking.
-    if (step.verb.endsWith(u"click") || step.verb == u"middle" || step.verb == u"drag")
+    if (step.verb.endsWith(u"click") || step.verb == u"middle" || step.verb.startsWith(u"drag"))
         edit.repaint();
     if (step.verb == u"key") {
         if (argument == u"DirectionL" || argument == u"DirectionR") {
@@ -238,6 +239,12 @@ void Perform(Edit& edit, const QString& stepText)
         QTest::mousePress(&edit, Qt::LeftButton, {}, at(step.arguments.value(0)));
         QTest::mouseMove(&edit, at(step.arguments.value(1)));
         QTest::mouseRelease(&edit, Qt::LeftButton, {}, at(step.arguments.value(1)));
+    } else if (step.verb == u"dragout") {
+        // From X1 to X2, ending DY pixels below (or above) the box's middle.
+        QTest::mousePress(&edit, Qt::LeftButton, {}, at(step.arguments.value(0)));
+        const QPoint end(step.arguments.value(1).toInt(), y + step.arguments.value(2).toInt());
+        QTest::mouseMove(&edit, end);
+        QTest::mouseRelease(&edit, Qt::LeftButton, {}, end);
     } else if (step.verb == u"clipboard") {
         clipboard->setText(ForLineEdit(argument, isLineEdit));
     } else if (step.verb == u"primary") {
@@ -415,6 +422,10 @@ const std::vector<Scene>& Scenes()
         {"paste with line breaks and tabs",
          {"clipboard:a\nb\tc\r\nd", "key:End", "key:Ctrl+V", "key:Ctrl+Z", "key:Ctrl+Shift+Z"}},
         {"input method commits", {"key:Right", "commit:ka", "preedit:ki", "commit:ki", "key:Ctrl+Z"}},
+        {"a preedit replaces the selection",
+         {"key:Shift+Right", "key:Shift+Right", "preedit:ka", "commit:ka", "key:Ctrl+Z", "key:Ctrl+Z"}},
+        {"a cursor move ends the composing", {"key:Right", "preedit:ka", "key:End", "type:x", "key:Ctrl+Z"}},
+        {"a drag past the bottom edge", {"click:100", "dragout:100:150:40", "dragout:150:20:-40"}},
         {"read-only",
          {"readOnly:1", "key:Ctrl+A", "key:Ctrl+C", "key:Backspace", "key:Delete", "key:Ctrl+V", "key:Ctrl+X",
           "key:Ctrl+Z", "type:a", "middle:40", "readOnly:0", "type:b"}},
