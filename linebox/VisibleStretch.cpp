@@ -220,6 +220,24 @@ void VisibleStretch::KeepInSight(qsizetype position, qreal cursorWidth)
         if (s.end == text_.size() && sign * (s.X(s.end) - s.X(first_)) < room)
             reachBack(text_.size());
     }
+    // Where directions mix, places do not grow with positions: a position
+    // past the first in sight may lie before the leading edge. Then the
+    // first in sight becomes the position drawn half a box before it.
+    const auto inSight = [&] {
+        const Stretch& s = Shaped();
+        const qreal distance =
+            position >= s.start && position <= s.end ? sign * (s.X(position) - s.X(first_)) : FarAway;
+        return distance >= 0 && distance <= room;
+    };
+    const qsizetype reach = static_cast<qsizetype>(width_) + Margin;
+    for (const qreal part : {0.5, 0.25, 0.75, 0.0}) {
+        if (inSight())
+            return;
+        const std::unique_ptr<Stretch> around = ShapeAround(position - reach, position + reach);
+        const qreal x = around->X(position) - sign * room * part;
+        first_ = part == 0.0 ? position : around->Global(around->line.xToCursor(x, QTextLine::CursorBetweenCharacters));
+        shaped_.reset();
+    }
 }
 
 qsizetype VisibleStretch::Boundary(qsizetype position, Step step, int direction)

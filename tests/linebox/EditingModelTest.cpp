@@ -110,6 +110,8 @@ private slots:
     void historyKeepsToItsLimit_data();
     void historyKeepsToItsLimit();
     void newestStepStaysWhateverItsSize();
+    void movedTextIsOneStep_data();
+    void movedTextIsOneStep();
 };
 
 void EditingModelTest::failedEditChangesNothing_data()
@@ -253,6 +255,34 @@ void EditingModelTest::newestStepStaysWhateverItsSize()
     QCOMPARE(model.Text(), QStringLiteral("x") + QString(1000, u'a'));
     QVERIFY(!model.CanUndo());
     QVERIFY(model.CanRedo());
+}
+
+void EditingModelTest::movedTextIsOneStep_data()
+{
+    QTest::addColumn<qsizetype>("to");  // where the text goes, after it left
+    QTest::newRow("later") << qsizetype(7);
+    QTest::newRow("earlier") << qsizetype(0);
+    QTest::newRow("where it was") << qsizetype(2);
+}
+
+// Dragging a selection elsewhere in the box: it leaves and arrives in one
+// undo step, which brings back the text and the selection.
+void EditingModelTest::movedTextIsOneStep()
+{
+    QFETCH(qsizetype, to);
+    EditingModel model;
+    model.SetText(QStringLiteral("alpha beta gamma"), 0);
+    model.MoveCursor(2, EditingModel::Mark::Move);
+    model.MoveCursor(5, EditingModel::Mark::Select);
+    model.Delete(model.Cursor());
+    model.Select(to, to);
+    model.Insert(QStringLiteral("pha"), UndoStep::Typing);
+    QCOMPARE(model.Text(), QStringLiteral("al beta gamma").insert(to, QStringLiteral("pha")));
+    model.Undo();
+    QCOMPARE(model.Text(), QStringLiteral("alpha beta gamma"));
+    QCOMPARE(model.SelectionStart(), qsizetype(2));
+    QCOMPARE(model.SelectionEnd(), qsizetype(5));
+    QVERIFY(!model.CanUndo());
 }
 
 QTEST_APPLESS_MAIN(EditingModelTest)
