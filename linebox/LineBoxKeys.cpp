@@ -66,9 +66,8 @@ bool LineBox::event(QEvent* event)
                                    QKeySequence::DeleteCompleteLine}))
             take = !readOnly_;
         else if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier) {
-            if (key->key() < Qt::Key_Escape)
-                take = !readOnly_;
-            else if (key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+            // Text, Delete and Backspace.
+            if (key->key() < Qt::Key_Escape || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
                 take = !readOnly_;
             else if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
                      key->key() == Qt::Key_Right)

@@ -42,8 +42,12 @@ bool Fails()
 
 #ifndef QUORREL_OWNS_NO_MALLOC
 extern "C" {
+// The C library's own allocators, which glibc exports under these names.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): glibc names them so
 void* __libc_malloc(std::size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier): glibc names them so
 void* __libc_realloc(void* pointer, std::size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier): glibc names them so
 void* __libc_calloc(std::size_t count, std::size_t size);
 
 void* malloc(std::size_t size)
@@ -220,7 +224,7 @@ void EditingModelTest::historyKeepsToItsLimit()
     EditingModel measure;
     pasteThree(measure);
     const std::size_t three = measure.HistoryBytes();
-    QVERIFY(three >= 3 * 100 * sizeof(QChar));
+    QVERIFY(three >= std::size_t(3 * 100) * sizeof(QChar));
 
     EditingModel model;
     model.SetHistoryByteLimit(std::size_t(qsizetype(three) + slack));

@@ -344,7 +344,8 @@ void Compare(const QString& text, const QStringList& steps)
         const QString where = k == 0 ? QStringLiteral("before the first step")
                                      : QStringLiteral("after step %1 (%2) of [%3]")
                                            .arg(k)
-                                           .arg(Escaped(steps[k - 1]), Escaped(steps.mid(0, k).join(u", ")));
+                                           .arg(Escaped(steps[qsizetype(k) - 1]),
+                                                Escaped(steps.mid(0, qsizetype(k)).join(u", ")));
         QFAIL(qPrintable(where + QStringLiteral(": ") + Differences(expected, box[k])));
     }
 }
