@@ -10,12 +10,15 @@
 // and mouse selection, double-click for a word and triple-click for all,
 // cut, copy and paste, the selection clipboard's middle-button paste, undo
 // and redo, the standard context menu, input methods, drag and drop, a
-// read-only mode, and right-to-left text. Text the user brings in arrives as
-// one line: each line break (CR LF, CR, LF) and each tab becomes one space,
-// as the command reads its data (a window test holds the two to the same
-// rule), and each insertion is one undo step. Text set from code (setText) is
-// kept as it is. Return and Enter emit returnPressed() and are left to the
-// parent.
+// read-only mode, and right-to-left text, key for key as QLineEdit does them
+// (tests/linebox/LineBoxOracleTest drives both alike; the deliberate
+// differences are listed in tests/linebox/IntendedDifferences.h). Undo steps
+// are grouped as a line edit groups them: a cursor move ends a step; typing,
+// a burst of Backspaces or of Deletes, is one; a paste stands alone. Text the
+// user brings in arrives as one line: each line break (CR LF, CR, LF) and
+// each tab becomes one space, as the command reads its data (a window test
+// holds the two to the same rule). Text set from code (setText) is kept as it
+// is. Return and Enter emit returnPressed() and are left to the parent.
 //
 // Assistive technology reads it through LineBoxAccessible, which attaches
 // itself; each edit tells it only the stretch that changed
@@ -80,10 +83,11 @@ public:
     void showPosition(qsizetype position);
 
     // Replaces the selection (or inserts at the cursor) with `text` made one
-    // line, as one undo step; nothing in a read-only box.
+    // line, as typing does: two insertions with no cursor move between are
+    // one undo step; nothing in a read-only box.
     void insert(const QString& text);
-    // Replaces [start, end) with `text` made one line, as one undo step;
-    // nothing in a read-only box.
+    // Replaces [start, end) with `text` made one line, as an undo step of its
+    // own; nothing in a read-only box.
     void replace(qsizetype start, qsizetype end, const QString& text);
     // Inserts the clipboard's text as one line at the cursor, replacing the
     // selection, as Paste does.
