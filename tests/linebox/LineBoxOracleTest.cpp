@@ -568,6 +568,9 @@ void LineBoxOracleTest::oneLineOfUserText_data()
 // The one difference in what is inserted, as the box makes it (a paste).
 void LineBoxOracleTest::oneLineOfUserText()
 {
+    // The list the comparison bends by is whole: each entry says what and why.
+    for (const IntendedDifference& difference : IntendedDifferences)
+        QVERIFY(difference.what && difference.why);
     QFETCH(QString, brought);
     QFETCH(QString, kept);
     QCOMPARE(AsOneLine(brought), kept);
