@@ -66,7 +66,13 @@ TextChange EditingModel::Edit(qsizetype removeFrom, qsizetype removeTo, Kind rem
         history_.Separate();  // taken back below if the edit fails
     UndoHistory::Addition addition;
     try {
-        addition = history_.Prepare(std::move(records), cursor_, SelectionStart(), SelectionEnd());
+        // The boundary keeps where the cursor was as a line edit records it:
+        // after the first character typed, before the first one backspaced.
+        const qsizetype boundaryCursor = boundary                ? cursor_
+                                         : removal == Kind::Insert ? cursor_ + 1
+                                         : removal == Kind::Backspace ? cursor_ - 1
+                                                                      : cursor_;
+        addition = history_.Prepare(std::move(records), boundaryCursor, SelectionStart(), SelectionEnd());
         text_.replace(at, removed, inserted);
     } catch (...) {
         if (!pending)
@@ -271,6 +277,13 @@ TextChange EditingModel::Replay(std::size_t from, std::size_t to, bool back)
             selectionEnd = record.selectionEnd;
             break;
         case Kind::Separator:
+            // Putting back a step that a boundary ends leaves the cursor
+            // where the boundary says, as in a line edit.
+            if (!back) {
+                cursor = record.cursor;
+                selectionStart = record.selectionStart;
+                selectionEnd = record.selectionEnd;
+            }
             break;
         }
     }
