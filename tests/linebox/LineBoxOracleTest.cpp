@@ -334,6 +334,10 @@ void Compare(const QString& text, const QStringList& steps)
     for (std::size_t k = 0; k < box.size(); ++k) {
         State expected = lineEdit[k];
         expected.selectionFault = false;
+        // IntendedDifferences[NoSelectionFromMinusOne]: the line edit also
+        // offers its faulty selection to other programs.
+        if (lineEdit[k].selectionFault)
+            expected.primary = box[k].primary;
         if (box[k] == expected) {
             // IntendedDifferences[NoSelectionFromMinusOne]: past the line
             // edit's fault the two go their own ways.
