@@ -3,6 +3,7 @@
 #include "linebox/AccessibilityEvents.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -12,6 +13,7 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -144,7 +146,9 @@ qreal LineBox::leadingEdge() const
 QRect LineBox::cursorRect() const
 {
     const QRect line = lineRect();
-    const qreal x = leadingEdge() + sight_.XOf(editing_.Cursor());
+    // While an input method composes, the cursor is inside the composed text.
+    const int inPreedit = sight_.HasPreedit() ? preeditCursor_ : 0;
+    const qreal x = leadingEdge() + sight_.XOf(editing_.Cursor(), inPreedit);
     const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
     return QRect(qRound(x) - 4, line.y() - 1, width + 8, line.height() + 2).intersected(rect());
 }
@@ -255,6 +259,7 @@ void LineBox::setReadOnly(bool readOnly)
         return;
     readOnly_ = readOnly;
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    setCursor(readOnly ? Qt::ArrowCursor : Qt::IBeamCursor);
     if (readOnly)
         stopBlink();
     else if (hasFocus())
@@ -290,7 +295,7 @@ void LineBox::updateDirection(const TextChange& change)
 void LineBox::setDirection(qsizetype strongAt, bool rightToLeft)
 {
     strongAt_ = strongAt;
-    rightToLeft_ = rightToLeft;
+    rightToLeft_ = forced_ == Forced::None ? rightToLeft : forced_ == Forced::RightToLeft;
     sight_.SetDirection(rightToLeft_ ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
@@ -325,12 +330,15 @@ void LineBox::moved(qsizetype cursorBefore, bool hadSelection)
     restartBlink();
     const bool cursorMoved = cursorBefore != editing_.Cursor();
     if (AccessibilityEvents::Listening()) {
+        // A selection that changes, collapses or is typed over is told; and
+        // wherever the cursor comes to rest outside a selection, its move.
         if (editing_.HasSelection() || hadSelection) {
             QAccessibleTextSelectionEvent selection(this, static_cast<int>(editing_.SelectionStart()),
                                                     static_cast<int>(editing_.SelectionEnd()));
             selection.setCursorPosition(static_cast<int>(editing_.Cursor()));
             AccessibilityEvents::Tell(selection);
-        } else if (cursorMoved) {
+        }
+        if (cursorMoved && !editing_.HasSelection()) {
             QAccessibleTextCursorEvent cursor(this, static_cast<int>(editing_.Cursor()));
             AccessibilityEvents::Tell(cursor);
         }
@@ -345,6 +353,7 @@ void LineBox::moved(qsizetype cursorBefore, bool hadSelection)
 
 void LineBox::moveCursor(qsizetype position, EditingModel::Mark mark)
 {
+    commitPreedit();
     const qsizetype before = editing_.Cursor();
     const bool hadSelection = editing_.HasSelection();
     if (editing_.MoveCursor(position, mark) || hadSelection)
@@ -358,6 +367,7 @@ void LineBox::setCursorPosition(qsizetype position)
 
 void LineBox::setSelection(qsizetype anchor, qsizetype cursor)
 {
+    commitPreedit();
     const qsizetype before = editing_.Cursor();
     const bool hadSelection = editing_.HasSelection();
     editing_.Select(anchor, cursor);
@@ -366,23 +376,38 @@ void LineBox::setSelection(qsizetype anchor, qsizetype cursor)
 
 void LineBox::selectAll()
 {
-    setSelection(0, editing_.Text().size());
+    commitPreedit();
+    const qsizetype before = editing_.Cursor();
+    const bool hadSelection = editing_.HasSelection();
+    editing_.SelectAll();
+    moved(before, hadSelection);
 }
 
 void LineBox::deselect()
 {
-    if (editing_.HasSelection())
-        moveCursor(editing_.Cursor(), EditingModel::Mark::Move);
-}
-
-void LineBox::runEdit(const std::function<TextChange(EditingModel&)>& edit)
-{
-    if (readOnly_)
+    if (!editing_.HasSelection())
         return;
     const qsizetype before = editing_.Cursor();
+    editing_.MoveCursor(before, EditingModel::Mark::Move);
+    moved(before, true);
+}
+
+bool LineBox::runEdit(const std::function<TextChange(EditingModel&)>& edit, Origin origin)
+{
+    if (readOnly_ && origin == Origin::User)
+        return false;
+    const qsizetype before = editing_.Cursor();
     const bool hadSelection = editing_.HasSelection();
-    const TextChange change = edit(editing_);
-    edited(change, Origin::User, before, hadSelection);
+    TextChange change;
+    try {
+        change = edit(editing_);
+    } catch (const std::bad_alloc&) {
+        // The model is as it was; nothing else has heard of the edit.
+        QApplication::beep();
+        return false;
+    }
+    edited(change, origin, before, hadSelection);
+    return true;
 }
 
 void LineBox::replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step)
@@ -392,7 +417,18 @@ void LineBox::replaceRange(qsizetype start, qsizetype end, const QString& text, 
 
 void LineBox::insert(const QString& text)
 {
-    replaceRange(editing_.SelectionStart(), editing_.SelectionEnd(), oneLine(text), UndoStep::Own);
+    // As typing: two insertions without a cursor move between are one step.
+    runEdit([&text](EditingModel& editing) { return editing.Insert(oneLine(text), UndoStep::Typing); });
+}
+
+void LineBox::clear()
+{
+    runEdit([](EditingModel& editing) { return editing.Clear(); }, Origin::Code);
+}
+
+void LineBox::deleteSelection()
+{
+    runEdit([](EditingModel& editing) { return editing.Delete(editing.Cursor()); });
 }
 
 void LineBox::replace(qsizetype start, qsizetype end, const QString& text)
@@ -406,7 +442,7 @@ void LineBox::pasteOneLine(QClipboard::Mode mode)
         return;
     const QString text = QGuiApplication::clipboard()->text(mode);
     if (!text.isEmpty() || editing_.HasSelection())
-        insert(text);
+        runEdit([&text](EditingModel& editing) { return editing.Insert(oneLine(text), UndoStep::Own); });
 }
 
 void LineBox::copy() const
@@ -415,12 +451,19 @@ void LineBox::copy() const
         QGuiApplication::clipboard()->setText(editing_.SelectedText());
 }
 
+void LineBox::offerSelection() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && editing_.HasSelection())
+        clipboard->setText(editing_.SelectedText(), QClipboard::Selection);
+}
+
 void LineBox::cut()
 {
     if (readOnly_ || !editing_.HasSelection())
         return;
     copy();
-    replaceRange(editing_.SelectionStart(), editing_.SelectionEnd(), QString(), UndoStep::Own);
+    deleteSelection();
 }
 
 void LineBox::undo()

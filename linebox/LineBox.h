@@ -10,12 +10,15 @@
 // and mouse selection, double-click for a word and triple-click for all,
 // cut, copy and paste, the selection clipboard's middle-button paste, undo
 // and redo, the standard context menu, input methods, drag and drop, a
-// read-only mode, and right-to-left text. Text the user brings in arrives as
-// one line: each line break (CR LF, CR, LF) and each tab becomes one space,
-// as the command reads its data (a window test holds the two to the same
-// rule), and each insertion is one undo step. Text set from code (setText) is
-// kept as it is. Return and Enter emit returnPressed() and are left to the
-// parent.
+// read-only mode, and right-to-left text, key for key as QLineEdit does them
+// (tests/linebox/LineBoxOracleTest drives both alike; the deliberate
+// differences are listed in tests/linebox/IntendedDifferences.h). Undo steps
+// are grouped as a line edit groups them: a cursor move ends a step; typing,
+// a burst of Backspaces or of Deletes, is one; a paste stands alone. Text the
+// user brings in arrives as one line: each line break (CR LF, CR, LF) and
+// each tab becomes one space, as the command reads its data (a window test
+// holds the two to the same rule). Text set from code (setText) is kept as it
+// is. Return and Enter emit returnPressed() and are left to the parent.
 //
 // Assistive technology reads it through LineBoxAccessible, which attaches
 // itself; each edit tells it only the stretch that changed
@@ -30,8 +33,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstddef>
 #include <functional>
 
+class QKeyEvent;
 class QMenu;
 class QStyleOptionFrame;
 
@@ -54,7 +59,9 @@ public:
     // selected, shown from the cursor backwards, and forgets the undo
     // history.
     void setText(const QString& text);
-    void clear() { setText(QString()); }
+    // Empties the box as one undo step, which brings the text back (also in
+    // a read-only box, as code may).
+    void clear();
 
     bool isReadOnly() const { return readOnly_; }
     void setReadOnly(bool readOnly);
@@ -79,10 +86,11 @@ public:
     void showPosition(qsizetype position);
 
     // Replaces the selection (or inserts at the cursor) with `text` made one
-    // line, as one undo step; nothing in a read-only box.
+    // line, as typing does: two insertions with no cursor move between are
+    // one undo step; nothing in a read-only box.
     void insert(const QString& text);
-    // Replaces [start, end) with `text` made one line, as one undo step;
-    // nothing in a read-only box.
+    // Replaces [start, end) with `text` made one line, as an undo step of its
+    // own; nothing in a read-only box.
     void replace(qsizetype start, qsizetype end, const QString& text);
     // Inserts the clipboard's text as one line at the cursor, replacing the
     // selection, as Paste does.
@@ -93,6 +101,12 @@ public:
     void redo();
     bool isUndoAvailable() const { return !readOnly_ && editing_.CanUndo(); }
     bool isRedoAvailable() const { return !readOnly_ && editing_.CanRedo(); }
+    // The bytes the undo history holds now: at most undoHistoryByteLimit(),
+    // or the newest undo step alone when that is larger; the oldest steps
+    // go first. Throws nothing.
+    std::size_t undoHistoryBytes() const { return editing_.HistoryBytes(); }
+    std::size_t undoHistoryByteLimit() const { return editing_.HistoryByteLimit(); }
+    void setUndoHistoryByteLimit(std::size_t limit) { editing_.SetHistoryByteLimit(limit); }
 
     // The menu a right click shows, with the usual line edit actions (named
     // edit-undo, edit-redo, edit-cut, edit-copy, edit-paste, edit-delete,
@@ -149,8 +163,25 @@ private:
     void moved(qsizetype cursorBefore, bool hadSelection);
     void moveCursor(qsizetype position, EditingModel::Mark mark);
     // Runs one edit of the model, in an editable box, and tells of it.
-    void runEdit(const std::function<TextChange(EditingModel&)>& edit);
+    // An edit that runs out of memory changes nothing: the text, cursor,
+    // history, view and assistive technology stay as they were. Returns
+    // whether it ran.
+    bool runEdit(const std::function<TextChange(EditingModel&)>& edit, Origin origin = Origin::User);
     void replaceRange(qsizetype start, qsizetype end, const QString& text, UndoStep step);
+    // Removes the selection as the Delete key does.
+    void deleteSelection();
+    // The Delete key: the selection, or else the character after the cursor.
+    void deleteForward();
+    // Where the platform has a selection clipboard, offers the selection in
+    // it, as every key that selects does.
+    void offerSelection() const;
+    // Asks the input method to commit what it composes; what it leaves is
+    // dropped. Before the cursor moves.
+    void commitPreedit();
+    // Whether the keys follow the Windows conventions (arrows with a
+    // selection move from the cursor; no Ctrl+U), as the platform says.
+    static bool windowsKeys();
+    void handleDirectionKey(const QKeyEvent& event);
     bool handleEditKey(QKeyEvent& event);
     bool handleMoveKey(QKeyEvent& event);
     void typeText(QKeyEvent& event);
@@ -169,6 +200,12 @@ private:
     // none; the text's direction follows it.
     qsizetype strongAt_ = -1;
     bool rightToLeft_ = false;
+    // Set by the direction keys: the text's own direction no longer counts.
+    enum class Forced { None, LeftToRight, RightToLeft };
+    Forced forced_ = Forced::None;
+    // Where the stretch an input method was last shown starts: the
+    // positions it sends back count from there.
+    mutable qsizetype reportedFrom_ = 0;
     QBasicTimer blink_;
     bool cursorShown_ = false;
     QBasicTimer tripleClick_;

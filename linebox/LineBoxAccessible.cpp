@@ -155,14 +155,36 @@ void LineBoxAccessible::unitAt(int offset, QAccessible::TextBoundaryType type, i
     }
     const int from = std::max(0, offset - Reach);
     const int to = std::min(count, offset + Reach);
-    QTextBoundaryFinder finder(finderType, text.mid(from, to - from));
-    finder.setPosition(offset - from);
-    const qsizetype before = finder.isAtBoundary() ? finder.position() : finder.toPreviousBoundary();
-    finder.setPosition(offset - from);
-    qsizetype after = finder.toNextBoundary();
-    if (after < 0)
-        after = to - from;
-    *start = from + static_cast<int>(std::max<qsizetype>(before, 0));
+    const int local = offset - from;
+    const int length = to - from;
+    QTextBoundaryFinder finder(finderType, text.mid(from, length));
+    // A unit runs from one edge of an item (a word's start or end, a
+    // character) to the next, as a line edit reads it: a space after a
+    // comma goes with the comma.
+    const auto edge = QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem;
+    finder.setPosition(local);
+    qsizetype before = local;
+    while (before > 0 && !(finder.boundaryReasons() & edge)) {
+        before = finder.toPreviousBoundary();
+        if (before < 0)
+            before = 0;
+    }
+    finder.setPosition(std::max<qsizetype>(before, 0));
+    qsizetype after = length;
+    while (true) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0 || next >= length)
+            break;
+        if (finder.boundaryReasons() & edge) {
+            after = next;
+            break;
+        }
+    }
+    if (local >= count - from) {
+        // At the end: nothing.
+        before = after = local;
+    }
+    *start = from + static_cast<int>(before);
     *end = from + static_cast<int>(after);
 }
 

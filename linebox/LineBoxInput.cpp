@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -34,7 +35,23 @@ void LineBox::selectWordAt(qsizetype position)
     qsizetype end = wordEnd;
     while (end > position && end > start && text.at(end - 1).isSpace())
         --end;
-    setSelection(start, end);
+    // Two moves, as the user would make them: the undo step ends.
+    moveCursor(start, EditingModel::Mark::Move);
+    moveCursor(end, EditingModel::Mark::Select);
+}
+
+void LineBox::commitPreedit()
+{
+    if (!sight_.HasPreedit())
+        return;
+    QGuiApplication::inputMethod()->commit();
+    if (!sight_.HasPreedit())
+        return;
+    // The input method kept it: it is dropped, as a line edit drops it.
+    preeditCursor_ = 0;
+    preeditCursorShown_ = true;
+    sight_.SetPreedit(editing_.Cursor(), QString(), {});
+    update();
 }
 
 void LineBox::mousePressEvent(QMouseEvent* event)
@@ -42,7 +59,9 @@ void LineBox::mousePressEvent(QMouseEvent* event)
     pressedAt_ = event->position().toPoint();
     mayDrag_ = false;
     selecting_ = false;
-    if (event->button() != Qt::LeftButton) {
+    // Every button but the right one places the cursor: the middle one
+    // where it pastes, in a read-only box too.
+    if (event->button() == Qt::RightButton) {
         QWidget::mousePressEvent(event);
         return;
     }
@@ -52,15 +71,16 @@ void LineBox::mousePressEvent(QMouseEvent* event)
         selectAll();
         return;
     }
+    commitPreedit();
     const qsizetype position = cursorPositionAt(pressedAt_);
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    if (!shift && editing_.HasSelection() && position >= editing_.SelectionStart() &&
-        position < editing_.SelectionEnd()) {
+    if (!shift && event->button() == Qt::LeftButton && editing_.HasSelection() &&
+        position >= editing_.SelectionStart() && position < editing_.SelectionEnd()) {
         // Perhaps the start of a drag: decided when the mouse moves.
         mayDrag_ = true;
         return;
     }
-    selecting_ = true;
+    selecting_ = event->button() == Qt::LeftButton;
     moveCursor(position, shift ? EditingModel::Mark::Select : EditingModel::Mark::Move);
 }
 
@@ -70,33 +90,43 @@ void LineBox::mouseMoveEvent(QMouseEvent* event)
         return;
     const QPoint at = event->position().toPoint();
     if (mayDrag_) {
-        if ((at - pressedAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        if ((at - pressedAt_).manhattanLength() > QApplication::startDragDistance()) {
             mayDrag_ = false;
             startDrag();
         }
         return;
     }
-    if (selecting_)
+    // Dragged well past the line's top or bottom (the platform's quick
+    // selection threshold): the selection runs to the text's start or end.
+    const int threshold = QGuiApplication::styleHints()->mouseQuickSelectionThreshold();
+    const bool mirrored = layoutDirection() == Qt::RightToLeft;
+    if (threshold > 0 && at.y() > pressedAt_.y() + threshold)
+        moveCursor(mirrored ? 0 : editing_.Text().size(), EditingModel::Mark::Select);
+    else if (threshold > 0 && at.y() + threshold < pressedAt_.y())
+        moveCursor(mirrored ? editing_.Text().size() : 0, EditingModel::Mark::Select);
+    else
         moveCursor(cursorPositionAt(at), EditingModel::Mark::Select);
 }
 
 void LineBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && mayDrag_) {
+        // A click inside the selection that did not drag: the selection
+        // goes, the cursor stays.
+        mayDrag_ = false;
+        deselect();
+        return;
+    }
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (event->button() == Qt::MiddleButton) {
-        // Where the platform has a selection clipboard, the middle button pastes it.
-        if (clipboard->supportsSelection() && !readOnly_) {
+    if (clipboard->supportsSelection()) {
+        if (event->button() == Qt::LeftButton) {
+            offerSelection();
+        } else if (event->button() == Qt::MiddleButton && !readOnly_) {
+            // The press placed the cursor; the selection clipboard goes
+            // there, as typing would.
             deselect();
-            setCursorPosition(cursorPositionAt(event->position().toPoint()));
-            pasteOneLine(QClipboard::Selection);
-            event->accept();
-            return;
+            insert(clipboard->text(QClipboard::Selection));
         }
-    } else if (event->button() == Qt::LeftButton) {
-        if (mayDrag_)
-            setCursorPosition(cursorPositionAt(event->position().toPoint()));
-        if (clipboard->supportsSelection() && editing_.HasSelection())
-            clipboard->setText(editing_.SelectedText(), QClipboard::Selection);
     }
     mayDrag_ = false;
     selecting_ = false;
@@ -109,12 +139,10 @@ void LineBox::mouseDoubleClickEvent(QMouseEvent* event)
         QWidget::mouseDoubleClickEvent(event);
         return;
     }
+    commitPreedit();
     selectWordAt(cursorPositionAt(event->position().toPoint()));
     tripleClickAt_ = event->position().toPoint();
     tripleClick_.start(QApplication::doubleClickInterval(), this);
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard->supportsSelection() && editing_.HasSelection())
-        clipboard->setText(editing_.SelectedText(), QClipboard::Selection);
 }
 
 void LineBox::startDrag()
@@ -126,7 +154,7 @@ void LineBox::startDrag()
     const Qt::DropAction action = drag->exec(readOnly_ ? Qt::CopyAction : Qt::CopyAction | Qt::MoveAction);
     // A move onto another widget takes the text away from here.
     if (action == Qt::MoveAction && !readOnly_ && drag->target() != this)
-        replaceRange(editing_.SelectionStart(), editing_.SelectionEnd(), QString(), UndoStep::Own);
+        deleteSelection();
 }
 
 void LineBox::dragEnterEvent(QDragEnterEvent* event)
@@ -170,16 +198,23 @@ void LineBox::dropEvent(QDropEvent* event)
     }
     const QString text = oneLine(event->mimeData()->text());
     qsizetype at = position;
+    event->acceptProposedAction();
     if (fromHere && event->dropAction() == Qt::MoveAction) {
-        // The text leaves its old place here, not in the drag's source.
+        // The text leaves its old place here, not in the drag's source, and
+        // arrives at the new one in the same undo step.
         const qsizetype start = editing_.SelectionStart();
         const qsizetype end = editing_.SelectionEnd();
-        replaceRange(start, end, QString(), UndoStep::Own);
         if (at > end)
             at -= end - start;
+        deleteSelection();
+        runEdit([at, &text](EditingModel& editing) {
+            editing.Select(at, at);
+            return editing.Insert(text, UndoStep::Typing);
+        });
+    } else {
+        moveCursor(at, EditingModel::Mark::Move);
+        insert(text);
     }
-    event->acceptProposedAction();
-    replaceRange(at, at, text, UndoStep::Own);
     if (fromHere)
         setSelection(at, at + text.size());
 }
@@ -222,7 +257,8 @@ QMenu* LineBox::createStandardContextMenu()
         add("&Paste", "edit-paste", QKeySequence::Paste, !QGuiApplication::clipboard()->text().isEmpty(),
             [this] { pasteOneLine(); });
         add("Delete", "edit-delete", QKeySequence::UnknownKey, selected, [this] {
-            replaceRange(editing_.SelectionStart(), editing_.SelectionEnd(), QString(), UndoStep::Own);
+            deleteSelection();
+            editing_.Separate();
         });
     }
     menu->addSeparator();
@@ -239,17 +275,41 @@ void LineBox::inputMethodEvent(QInputMethodEvent* event)
         return;
     }
     const QString commit = oneLine(event->commitString());
-    if (!commit.isEmpty() || event->replacementLength() > 0) {
-        qsizetype start = editing_.SelectionStart();
-        qsizetype end = editing_.SelectionEnd();
-        if (event->replacementLength() > 0 || event->replacementStart() != 0) {
-            start = std::max<qsizetype>(0, editing_.Cursor() + event->replacementStart());
-            end = start + event->replacementLength();
-        }
-        replaceRange(start, end, commit, UndoStep::Own);
+    const QString preedit = event->preeditString();
+    const QString shownPreedit = sight_.HasPreedit() ? sight_.Preedit() : QString();
+    // Text coming in, composed or committed, replaces the selection.
+    const bool gettingInput = !commit.isEmpty() || preedit != shownPreedit || event->replacementLength() > 0;
+    if (gettingInput && editing_.HasSelection())
+        deleteSelection();
+
+    // Where the cursor ends when nothing is committed.
+    const qsizetype cursorBefore = editing_.Cursor();
+    qsizetype after = cursorBefore;
+    if (event->replacementStart() <= 0)
+        after += commit.size() - std::min<qsizetype>(-event->replacementStart(), event->replacementLength());
+    const qsizetype size = editing_.Text().size();
+    const qsizetype at = std::clamp<qsizetype>(cursorBefore + event->replacementStart(), 0, size);
+    if (event->replacementLength() > 0) {
+        const qsizetype end = std::min<qsizetype>(at + event->replacementLength(), size);
+        runEdit([at, end](EditingModel& editing) {
+            editing.Select(at, end);
+            return editing.Delete(end);
+        });
     }
+    if (!commit.isEmpty()) {
+        editing_.Select(editing_.Cursor() == cursorBefore ? at : editing_.Cursor(),
+                        editing_.Cursor() == cursorBefore ? at : editing_.Cursor());
+        runEdit([&commit](EditingModel& editing) { return editing.Insert(commit, UndoStep::Typing); });
+    } else {
+        const qsizetype before = editing_.Cursor();
+        const qsizetype cursor = std::clamp<qsizetype>(after, 0, editing_.Text().size());
+        editing_.Select(cursor, cursor);
+        if (before != cursor)
+            moved(before, false);
+    }
+
     QList<QTextLayout::FormatRange> formats;
-    preeditCursor_ = static_cast<int>(event->preeditString().size());
+    preeditCursor_ = static_cast<int>(preedit.size());
     preeditCursorShown_ = true;
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
         if (attribute.type == QInputMethodEvent::TextFormat) {
@@ -259,12 +319,19 @@ void LineBox::inputMethodEvent(QInputMethodEvent* event)
         } else if (attribute.type == QInputMethodEvent::Cursor) {
             preeditCursor_ = attribute.start;
             preeditCursorShown_ = attribute.length != 0;
-        } else if (attribute.type == QInputMethodEvent::Selection && event->preeditString().isEmpty()) {
-            setSelection(attribute.start, attribute.start + attribute.length);
+        } else if (attribute.type == QInputMethodEvent::Selection) {
+            // Positions within the stretch the input method was shown.
+            const qsizetype before = editing_.Cursor();
+            const bool hadSelection = editing_.HasSelection();
+            editing_.Select(reportedFrom_ + attribute.start, reportedFrom_ + attribute.start + attribute.length);
+            moved(before, hadSelection);
         }
     }
-    sight_.SetPreedit(editing_.Cursor(), event->preeditString(), formats);
+    sight_.SetPreedit(editing_.Cursor(), preedit, formats);
     showPosition(editing_.Cursor());
+    update();
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImQueryInput);
     event->accept();
 }
 
@@ -272,24 +339,33 @@ QVariant LineBox::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     const QString& text = editing_.Text();
     // The input method sees a bounded stretch around the cursor; positions
-    // it is told are within that stretch.
-    const qsizetype from = std::max<qsizetype>(0, editing_.SelectionStart() - SurroundingReach);
-    const qsizetype to = std::min<qsizetype>(text.size(), editing_.SelectionEnd() + SurroundingReach);
+    // it is told, and those it sends back, count from the stretch's start.
+    const qsizetype from = std::max<qsizetype>(0, editing_.Cursor() - SurroundingReach);
+    const qsizetype to = std::min<qsizetype>(text.size(), editing_.Cursor() + SurroundingReach);
+    const auto inStretch = [from, to](qsizetype position) { return std::clamp(position, from, to) - from; };
     switch (query) {
     case Qt::ImEnabled:
-        return !readOnly_;
+        return isEnabled() && !readOnly_;
     case Qt::ImCursorRectangle:
         return cursorRect();
     case Qt::ImFont:
         return font();
+    case Qt::ImAbsolutePosition:
+        return QVariant::fromValue(editing_.Cursor());
     case Qt::ImCursorPosition:
+        reportedFrom_ = from;
         return QVariant::fromValue(editing_.Cursor() - from);
     case Qt::ImAnchorPosition:
-        return QVariant::fromValue(editing_.Anchor() - from);
+        reportedFrom_ = from;
+        return QVariant::fromValue(inStretch(editing_.Anchor()));
     case Qt::ImSurroundingText:
+        reportedFrom_ = from;
         return text.mid(from, to - from);
-    case Qt::ImCurrentSelection:
-        return editing_.SelectedText();
+    case Qt::ImCurrentSelection: {
+        const qsizetype start = std::clamp(editing_.SelectionStart(), from, to);
+        const qsizetype end = std::clamp(editing_.SelectionEnd(), from, to);
+        return text.mid(start, end - start);
+    }
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImHints:
@@ -302,4 +378,3 @@ QVariant LineBox::inputMethodQuery(Qt::InputMethodQuery query) const
         return QWidget::inputMethodQuery(query);
     }
 }
-

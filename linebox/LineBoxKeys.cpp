@@ -6,27 +6,13 @@
 #include <QKeySequence>
 
 #include <algorithm>
-#include <iterator>
+#include <initializer_list>
 
 namespace {
 
-// Key events a line edit takes for itself even where a shortcut would want them.
-bool IsEditingKey(const QKeyEvent& event)
+bool MatchesAny(const QKeyEvent& event, std::initializer_list<QKeySequence::StandardKey> keys)
 {
-    static const QKeySequence::StandardKey keys[] = {
-        QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
-        QKeySequence::Paste, QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar,
-        QKeySequence::SelectNextChar, QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord,
-        QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-        QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine, QKeySequence::SelectStartOfLine,
-        QKeySequence::SelectEndOfLine, QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
-        QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock, QKeySequence::MoveToStartOfDocument,
-        QKeySequence::MoveToEndOfDocument, QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
-        QKeySequence::Delete, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::Backspace};
-    return std::any_of(std::begin(keys), std::end(keys), [&event](QKeySequence::StandardKey key) {
-        return event.matches(key);
-    });
+    return std::any_of(keys.begin(), keys.end(), [&event](QKeySequence::StandardKey key) { return event.matches(key); });
 }
 
 // Text a key brings that a line edit inserts: printable, or a formatting
@@ -46,15 +32,48 @@ bool IsInsertable(const QString& text, Qt::KeyboardModifiers modifiers)
 
 }  // namespace
 
+bool LineBox::windowsKeys()
+{
+#ifdef Q_OS_MACOS
+    return false;
+#else
+    // Only the X11 conventions bind a key to deleting the whole line.
+    return QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
+#endif
+}
+
 bool LineBox::event(QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
+        // The keys a line edit takes before the window's shortcuts: moving
+        // and selecting always; editing only where it may edit, so that a
+        // read-only box leaves Ctrl+V, Ctrl+X, Ctrl+Z, Delete and Backspace
+        // to the window. Text typed with Alt or Meta is left to the window
+        // (Alt+D, Alt+K).
         auto* key = static_cast<QKeyEvent*>(event);
-        // Text typed with Alt or Meta is left to the window's shortcuts
-        // (Alt+D, Alt+K), as a line edit leaves it.
-        const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier)) ==
-                           Qt::NoModifier;
-        if (IsEditingKey(*key) || (!readOnly_ && plain && IsInsertable(key->text(), key->modifiers()))) {
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        bool take = false;
+        if (MatchesAny(*key, {QKeySequence::Copy, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+                              QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+                              QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+                              QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
+                              QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine,
+                              QKeySequence::SelectStartOfBlock, QKeySequence::SelectEndOfBlock,
+                              QKeySequence::SelectStartOfDocument, QKeySequence::SelectAll,
+                              QKeySequence::SelectEndOfDocument}))
+            take = true;
+        else if (MatchesAny(*key, {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Redo, QKeySequence::Undo,
+                                   QKeySequence::DeleteCompleteLine}))
+            take = !readOnly_;
+        else if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier || modifiers == Qt::KeypadModifier) {
+            // Text, Delete and Backspace.
+            if (key->key() < Qt::Key_Escape || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)
+                take = !readOnly_;
+            else if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End || key->key() == Qt::Key_Left ||
+                     key->key() == Qt::Key_Right)
+                take = true;
+        }
+        if (take) {
             event->accept();
             return true;
         }
@@ -70,9 +89,24 @@ void LineBox::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
-    if (handleMoveKey(*event) || handleEditKey(*event))
+    const bool direction = event->key() == Qt::Key_Direction_L || event->key() == Qt::Key_Direction_R;
+    if (direction)
+        handleDirectionKey(*event);
+    if (handleMoveKey(*event) || handleEditKey(*event) || direction) {
+        // Every key a line edit handles offers its selection to other
+        // programs, as selecting with the mouse does.
+        offerSelection();
+        event->accept();
         return;
+    }
     typeText(*event);
+}
+
+void LineBox::handleDirectionKey(const QKeyEvent& event)
+{
+    forced_ = event.key() == Qt::Key_Direction_L ? Forced::LeftToRight : Forced::RightToLeft;
+    setDirection(strongAt_, forced_ == Forced::RightToLeft);
+    showPosition(editing_.Cursor());
 }
 
 bool LineBox::handleMoveKey(QKeyEvent& event)
@@ -91,8 +125,11 @@ bool LineBox::handleMoveKey(QKeyEvent& event)
         copy();
     else if (event.matches(QKeySequence::MoveToNextChar) || event.matches(QKeySequence::MoveToPreviousChar)) {
         const bool right = event.matches(QKeySequence::MoveToNextChar);
-        if (editing_.HasSelection())
-            moveCursor(right != rightToLeft_ ? editing_.SelectionEnd() : editing_.SelectionStart(), Mark::Move);
+        // Right ends a selection at its logical end and Left at its start,
+        // whatever the direction; by the Windows conventions both move on
+        // from the cursor.
+        if (editing_.HasSelection() && !windowsKeys())
+            moveCursor(right ? editing_.SelectionEnd() : editing_.SelectionStart(), Mark::Move);
         else
             moveCursor(along(right, Step::Character), Mark::Move);
     } else if (event.matches(QKeySequence::SelectNextChar))
@@ -107,59 +144,93 @@ bool LineBox::handleMoveKey(QKeyEvent& event)
         moveCursor(along(true, Step::Word), Mark::Select);
     else if (event.matches(QKeySequence::SelectPreviousWord))
         moveCursor(along(false, Step::Word), Mark::Select);
-    else if (event.matches(QKeySequence::MoveToStartOfLine) || event.matches(QKeySequence::MoveToStartOfBlock) ||
-             event.matches(QKeySequence::MoveToStartOfDocument))
+    else if (event.matches(QKeySequence::MoveToStartOfLine) || event.matches(QKeySequence::MoveToStartOfBlock))
         moveCursor(0, Mark::Move);
-    else if (event.matches(QKeySequence::MoveToEndOfLine) || event.matches(QKeySequence::MoveToEndOfBlock) ||
-             event.matches(QKeySequence::MoveToEndOfDocument))
+    else if (event.matches(QKeySequence::MoveToEndOfLine) || event.matches(QKeySequence::MoveToEndOfBlock))
         moveCursor(end, Mark::Move);
-    else if (event.matches(QKeySequence::SelectStartOfLine) || event.matches(QKeySequence::SelectStartOfBlock) ||
-             event.matches(QKeySequence::SelectStartOfDocument))
+    else if (event.matches(QKeySequence::SelectStartOfLine) || event.matches(QKeySequence::SelectStartOfBlock))
         moveCursor(0, Mark::Select);
-    else if (event.matches(QKeySequence::SelectEndOfLine) || event.matches(QKeySequence::SelectEndOfBlock) ||
-             event.matches(QKeySequence::SelectEndOfDocument))
+    else if (event.matches(QKeySequence::SelectEndOfLine) || event.matches(QKeySequence::SelectEndOfBlock))
         moveCursor(end, Mark::Select);
     else
         return false;
-    event.accept();
     return true;
 }
 
 bool LineBox::handleEditKey(QKeyEvent& event)
 {
+    using Mark = EditingModel::Mark;
     using Step = VisibleStretch::Step;
     const qsizetype cursor = editing_.Cursor();
-    const QString& text = editing_.Text();
-    const bool selected = editing_.HasSelection();
-    const auto remove = [&](qsizetype start, qsizetype end) {
-        replaceRange(selected ? editing_.SelectionStart() : start, selected ? editing_.SelectionEnd() : end,
-                     QString(), UndoStep::Own);
-    };
-    if (event.matches(QKeySequence::Undo))
-        undo();
-    else if (event.matches(QKeySequence::Redo))
-        redo();
-    else if (event.matches(QKeySequence::Cut))
+    if (event.matches(QKeySequence::Undo)) {
+        if (!readOnly_)
+            undo();
+    } else if (event.matches(QKeySequence::Redo)) {
+        if (!readOnly_)
+            redo();
+    } else if (event.matches(QKeySequence::Paste)) {
+        // By the X11 conventions Ctrl+Shift+Insert pastes the selection
+        // clipboard.
+        const bool selection = !windowsKeys() && event.key() == Qt::Key_Insert &&
+                               event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+        pasteOneLine(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    } else if (event.matches(QKeySequence::Cut)) {
         cut();
-    else if (event.matches(QKeySequence::Paste))
-        pasteOneLine();
-    else if (event.matches(QKeySequence::Delete))
-        remove(cursor, sight_.Next(cursor, Step::Character));
-    else if (event.matches(QKeySequence::DeleteEndOfWord))
-        remove(cursor, sight_.Next(cursor, Step::Word));
-    else if (event.matches(QKeySequence::DeleteStartOfWord))
-        remove(sight_.Previous(cursor, Step::Word), cursor);
-    else if (event.matches(QKeySequence::DeleteEndOfLine))
-        remove(cursor, text.size());
-    else if (event.key() == Qt::Key_Backspace &&
-             (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
-        // One code point back, both halves of a surrogate pair at once.
-        const bool pair = cursor >= 2 && text.at(cursor - 1).isLowSurrogate() && text.at(cursor - 2).isHighSurrogate();
-        remove(cursor - (pair ? 2 : 1), cursor);
+    } else if (event.matches(QKeySequence::DeleteEndOfLine) || event.matches(QKeySequence::DeleteCompleteLine)) {
+        // Ctrl+K and Ctrl+U: what goes is copied first, so that it can be
+        // pasted back.
+        if (!readOnly_) {
+            if (event.matches(QKeySequence::DeleteEndOfLine))
+                setSelection(cursor, editing_.Text().size());
+            else
+                setSelection(0, editing_.Text().size());
+            copy();
+            deleteSelection();
+        }
+    } else if (event.matches(QKeySequence::Delete)) {
+        if (!readOnly_)
+            deleteForward();
+    } else if (event.matches(QKeySequence::DeleteEndOfWord) || event.matches(QKeySequence::DeleteStartOfWord)) {
+        // The selection grows by the word, then goes: the cursor move ends
+        // the undo step, as it does in a line edit. As there, Ctrl+Delete
+        // with no word to select deletes a character; Ctrl+Backspace does
+        // nothing.
+        if (!readOnly_) {
+            const bool forward = event.matches(QKeySequence::DeleteEndOfWord);
+            moveCursor(forward ? sight_.Next(cursor, Step::Word) : sight_.Previous(cursor, Step::Word), Mark::Select);
+            if (forward)
+                deleteForward();
+            else if (editing_.HasSelection())
+                deleteSelection();
+        }
+    } else if (event.key() == Qt::Key_Backspace && !event.modifiers().testFlag(Qt::ControlModifier)) {
+        // With Shift, Alt or none, one code point back: both halves of a
+        // surrogate pair at once.
+        if (!readOnly_) {
+            const QString& text = editing_.Text();
+            const bool pair =
+                cursor >= 2 && text.at(cursor - 1).isLowSurrogate() && text.at(cursor - 2).isHighSurrogate();
+            const qsizetype from = cursor - (pair ? 2 : cursor > 0 ? 1 : 0);
+            runEdit([from](EditingModel& editing) { return editing.Backspace(from); });
+        }
+    } else if (event.key() == Qt::Key_Backspace) {
+        // Ctrl with Backspace, where no standard key took it: the word back.
+        if (!readOnly_) {
+            moveCursor(sight_.Previous(cursor, Step::Word), Mark::Select);
+            if (editing_.HasSelection())
+                deleteSelection();
+        }
     } else
         return false;
-    event.accept();
     return true;
+}
+
+void LineBox::deleteForward()
+{
+    const qsizetype cursor = editing_.Cursor();
+    runEdit([this, cursor](EditingModel& editing) {
+        return editing.Delete(sight_.Next(cursor, VisibleStretch::Step::Character));
+    });
 }
 
 void LineBox::typeText(QKeyEvent& event)
@@ -174,7 +245,7 @@ void LineBox::typeText(QKeyEvent& event)
         event.ignore();
         return;
     }
-    replaceRange(editing_.SelectionStart(), editing_.SelectionEnd(), text, UndoStep::Typing);
+    runEdit([&text](EditingModel& editing) { return editing.Insert(text, UndoStep::Typing); });
     event.accept();
 }
 

@@ -215,6 +215,14 @@ qreal VisibleStretch::XOf(qsizetype position)
     return s.X(position) - LeadingX(s);
 }
 
+qreal VisibleStretch::XOf(qsizetype position, int inPreedit)
+{
+    const Stretch& s = Shaped();
+    if (inPreedit <= 0 || s.preeditAt != position || position < s.start || position > s.end)
+        return XOf(position);
+    return s.line.cursorToX(s.Local(position) + std::min(inPreedit, s.preeditLength)) - s.X(first_);
+}
+
 qsizetype VisibleStretch::PositionAt(qreal x)
 {
     const Stretch& s = Shaped();

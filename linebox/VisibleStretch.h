@@ -36,6 +36,7 @@ public:
     // input method's formats (relative to the composed text); empty: none.
     void SetPreedit(qsizetype position, const QString& text, const QList<QTextLayout::FormatRange>& formats);
     bool HasPreedit() const { return !preedit_.isEmpty(); }
+    const QString& Preedit() const { return preedit_; }
     qsizetype PreeditPosition() const { return preeditAt_; }
 
     // The text changed from `position` on (`removed` characters went,
@@ -55,6 +56,9 @@ public:
     // The place of `position` on the line; positions far outside the stretch
     // laid out get a place beyond the box's edge on their side.
     qreal XOf(qsizetype position);
+    // The place of the cursor `inPreedit` characters into the preedit text
+    // shown at `position`; XOf(position) when there is none there.
+    qreal XOf(qsizetype position, int inPreedit);
     // The cursor position nearest to the place `x`.
     qsizetype PositionAt(qreal x);
     // The position the cursor goes to from `position` one character (or

@@ -326,8 +326,10 @@ void LineBoxTest::editingKeys_data()
     row("Right", "~ |ab", {"Right"}, "~ a|b");
     row("Right over a surrogate pair", "~ |\U0001D11Eb", {"Right"}, "~ \U0001D11E|b");
     row("Right at the end", "~ ab|", {"Right"}, "~ ab|");
-    row("Right ends a selection at its end", "~ |ab^c", {"Right"}, "~ ab|c");
-    row("Left ends a selection at its start", "~ ^ab|c", {"Left"}, "~ |abc");
+    row("Right ends a selection at its end (X11 keys)", "~ |ab^c", {"Right"}, "~ ab|c");
+    row("Left ends a selection at its start (X11 keys)", "~ ^ab|c", {"Left"}, "~ |abc");
+    row("Right moves on from the cursor (Windows keys)", "~ |ab^c", {"Right"}, "~ a|bc");
+    row("Left moves on from the cursor (Windows keys)", "~ ^ab|c", {"Left"}, "~ a|bc");
     row("Home", "~ ab|", {"Home"}, "|~ ab");
     row("End", "|~ ab", {"End"}, "~ ab|");
     row("Shift+Left twice", "~ ab|", {"Shift+Left", "Shift+Left"}, "~ |ab^");
@@ -353,7 +355,9 @@ void LineBoxTest::editingKeys_data()
     row("undo typing", "~ |", {"text:abc", "undo"}, "~ |");
     row("redo typing", "~ |", {"text:abc", "undo", "redo"}, "~ abc|");
     row("undo a paste in one step", "~ a|", {"text:b", "Left", "paste:x\ny", "undo"}, "~ a|b");
-    row("undo Backspace", "~ ab|", {"Backspace", "Backspace", "undo"}, "~ a|");
+    row("undo a burst of Backspaces in one step", "~ ab|", {"Backspace", "Backspace", "undo"}, "~ ab|");
+    row("undo typing after a cursor move", "~ |", {"text:ab", "Left", "Right", "text:c", "undo"}, "~ ab|");
+    row("undo Backspaces after typing", "~ |", {"text:abc", "Backspace", "Backspace", "undo"}, "~ abc|");
     row("undo a cut", "~ ^ab|", {"Ctrl+X", "undo"}, "~ ^ab|");
     row("nothing to undo", "~ a|", {"undo"}, "~ a|");
 }
@@ -361,6 +365,14 @@ void LineBoxTest::editingKeys_data()
 // Each key does what a line edit does, and costs the same at any length.
 void LineBoxTest::editingKeys()
 {
+    // Arrows with a selection follow the platform's conventions, as a line
+    // edit's do; only the X11 ones bind a key to deleting the whole line.
+    const bool windowsKeys = QKeySequence::keyBindings(QKeySequence::DeleteCompleteLine).isEmpty();
+    const QString tag = QString::fromUtf8(QTest::currentDataTag());
+    if (tag.contains(QStringLiteral("(X11 keys)")) && windowsKeys)
+        QSKIP("the platform follows the Windows conventions");
+    if (tag.contains(QStringLiteral("(Windows keys)")) && !windowsKeys)
+        QSKIP("the platform follows the X11 conventions");
     QFETCH(Size, size);
     QFETCH(QString, start);
     QFETCH(QStringList, actions);
@@ -547,8 +559,9 @@ void LineBoxTest::dropInsertsOneLine()
     static_cast<QObject&>(box).event(&drop);
     QVERIFY(drop.isAccepted());
     QCOMPARE(Describe(box, size), QStringLiteral("~ ac d|b"));
+    // As in a line edit, the cursor comes back where the text went in.
     Act(box, QStringLiteral("undo"));
-    QCOMPARE(Describe(box, size), QStringLiteral("~ ab|"));
+    QCOMPARE(Describe(box, size), QStringLiteral("~ a|b"));
 }
 
 void LineBoxTest::contextMenuOffersTheUsualActions_data()
