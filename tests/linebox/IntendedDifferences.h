@@ -19,9 +19,12 @@ enum class Intended {
     WordSearchReturns,
     NoSelectionFromMinusOne,
     ComposingEndsBeforeAMove,
+    LongClusters,
+    LongZeroWidthRuns,
+    MixedDirectionWindow,
 };
 
-inline constexpr std::array<IntendedDifference, 5> IntendedDifferences = {{
+inline constexpr std::array<IntendedDifference, 8> IntendedDifferences = {{
     {"each line break (CR LF, CR, LF) and each tab the user brings in (paste, drop, a key carrying "
      "text, an input method, insert()) becomes one space",
      "the box holds one line of data, which the command reads the same way; a line edit would keep "
@@ -41,6 +44,17 @@ inline constexpr std::array<IntendedDifference, 5> IntendedDifferences = {{
      "in the text (the scenes compose, then move with Home or End, where both agree)",
      "a line edit measures the move or the click with the composed text still laid out, so the cursor "
      "may land inside a surrogate pair or off by the composed text's length once it is gone"},
+    {"one cursor step (Left, Right, Delete) crosses at most 31 code points of a cluster: a base and "
+     "the 30 non-starters that Unicode's stream-safe text format (UAX #15) allows; a longer run is "
+     "crossed 31 at a time (TextStepsTest)",
+     "a line edit lays out the whole cluster on every step: a letter followed by four million marks "
+     "took seconds per keystroke"},
+    {"zero-width characters (marks, zero-width space, joiners, U+FEFF) past the 30th in a row are not "
+     "drawn, and a stretch laid out holds at most 1,024 characters (LineBoxSightTest)",
+     "shaping a run of zero-width spaces costs the square of its length; nothing visible is lost"},
+    {"in text of both directions the box lays out a window of the text around the cursor, so text "
+     "drawn beside it but logically far away may not show; the cursor always does (LineBoxSightTest)",
+     "laying out the whole line, as a line edit does, costs time in proportion to the text on every key"},
 }};
 
 // What the box makes of text the user brings in: each line break and tab one
