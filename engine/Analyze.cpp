@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/memory/BulkAllocator.h"
+
 #include "engine/memory/Budget.h"
 #include "engine/repeats/CandidateGrid.h"
 #include "engine/repeats/PatternFacts.h"
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,10 +28,13 @@ namespace Engine {
 
 namespace {
 
-// A repeating pattern before it is listed: a stretch of the prepared data.
-struct Stretch {
-    std::uint32_t begin;
-    std::uint32_t length;
+// The repeating patterns before they are listed, as stretches of the
+// prepared data: where each begins and how long it is, in two arrays so that
+// the lengths serve as the keys of their ordering as they are.
+using Offsets = std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>>;
+struct Stretches {
+    Offsets begins;
+    Offsets lengths;
 };
 
 // Everything a run writes, worked out before it changes the first control.
@@ -59,37 +65,41 @@ void ForEachPiece(std::size_t size, double K, Visit visit)
     }
 }
 
-// The repeating candidates in candidate order, as stretches.
-std::vector<Stretch> RepeatingStretches(const CandidateGrid& grid, const RepeatingCandidates& repeating,
-                                        std::uint64_t count)
+// The repeating candidates in candidate order, as stretches; `count` of them.
+Stretches RepeatingStretches(const CandidateGrid& grid, const RepeatingCandidates& repeating, std::uint64_t count)
 {
-    std::vector<Stretch> stretches;
-    stretches.reserve(static_cast<std::size_t>(count));
+    Stretches stretches;
+    stretches.begins.resize(static_cast<std::size_t>(count));
+    stretches.lengths.resize(static_cast<std::size_t>(count));
+    std::size_t k = 0;
     for (std::size_t i = 0; i < grid.starts.size(); ++i)
-        repeating.ForEach(i, [&](std::size_t j) { stretches.push_back({grid.starts[i], grid.lengths[j]}); });
+        repeating.ForEach(i, [&](std::size_t j) {
+            stretches.begins[k] = grid.starts[i];
+            stretches.lengths[k] = grid.lengths[j];
+            ++k;
+        });
     return stretches;
 }
 
 // Where each repeating pattern ends when ordered by length. A list of one
 // or none is not ordered at all.
-Ordering OrderByLength(const std::vector<Stretch>& stretches)
+Ordering OrderByLength(const Offsets& lengths)
 {
-    if (stretches.size() <= 1) {
+    if (lengths.size() <= 1) {
         Ordering none;
-        none.from.assign(stretches.size(), 0);
+        none.from.assign(lengths.size(), 0);
         return none;
     }
-    std::vector<std::uint64_t> lengths(stretches.size());
-    for (std::size_t k = 0; k < stretches.size(); ++k)
-        lengths[k] = stretches[k].length;
-    return OrderByExchanges(lengths);
+    return OrderByExchanges(std::span<const std::uint32_t>(lengths.data(), lengths.size()));
 }
 
 // The order of the keyword pieces by their first position in the prepared
 // data; equal pieces are looked up once, and counted as they are found.
 Ordering OrderKeywords(std::u16string_view returnKeys, double K, Masking& masking, Budget& budget)
 {
-    std::vector<std::uint64_t> firsts;
+    // A first position lies within the prepared data, which fits 32 bits.
+    Offsets firsts;
+    firsts.reserve(static_cast<std::size_t>(budget.Size().keywords));
     std::unordered_map<std::u16string_view, std::uint64_t> firstOf;
     ForEachPiece(returnKeys.size(), K, [&](std::size_t begin, std::size_t take) {
         const std::u16string_view piece = returnKeys.substr(begin, take);
@@ -98,10 +108,10 @@ Ordering OrderKeywords(std::u16string_view returnKeys, double K, Masking& maskin
             budget.CountPieces(firstOf.size());
             at->second = masking.FirstPosition(piece);
         }
-        firsts.push_back(at->second);
+        firsts.push_back(static_cast<std::uint32_t>(at->second));
     });
     firstOf = {};
-    return firsts.empty() ? Ordering{} : OrderByExchanges(firsts);
+    return firsts.empty() ? Ordering{} : OrderByExchanges(std::span<const std::uint32_t>(firsts.data(), firsts.size()));
 }
 
 // The run's phases up to the last one that writes nothing: the candidates,
@@ -129,28 +139,30 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     out.facts = std::make_shared<const PatternFacts>(prepared, grid, &starts.order);
     starts.order = {};
 
-    std::vector<Stretch> stretches = RepeatingStretches(*grid, repeating, out.repeats);
-    out.byLength = OrderByLength(stretches);
+    Stretches stretches = RepeatingStretches(*grid, repeating, out.repeats);
+    out.byLength = OrderByLength(stretches.lengths);
 
     Masking masking(*prepared, std::move(starts.index));
-    out.useful.assign(stretches.size(), false);
+    const std::size_t repeats = stretches.lengths.size();
+    out.useful.assign(repeats, false);
     std::uint64_t returnKeys = 0;
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
-        const Stretch& pattern = stretches[out.byLength.from[k]];
-        if (masking.Mask(pattern.begin, pattern.length)) {
+    for (std::size_t k = 0; k < repeats; ++k) {
+        const std::uint32_t pattern = out.byLength.from[k];
+        const std::uint32_t length = stretches.lengths[pattern];
+        if (masking.Mask(stretches.begins[pattern], length)) {
             out.useful[k] = true;
             ++out.usefulCount;
-            returnKeys += pattern.length;
+            returnKeys += length;
             budget.CountWritten(out.usefulCount, returnKeys);
         }
     }
 
     auto join = std::make_shared<std::u16string>();
     join->reserve(static_cast<std::size_t>(returnKeys));
-    for (std::size_t k = 0; k < stretches.size(); ++k)
+    for (std::size_t k = 0; k < repeats; ++k)
         if (out.useful[k]) {
-            const Stretch& pattern = stretches[out.byLength.from[k]];
-            join->append(*prepared, pattern.begin, pattern.length);
+            const std::uint32_t pattern = out.byLength.from[k];
+            join->append(*prepared, stretches.begins[pattern], stretches.lengths[pattern]);
         }
     stretches = {};
     out.returnKeys = join;

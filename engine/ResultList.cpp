@@ -326,11 +326,20 @@ void ResultList::Reorder(const Ordering& ordering)
         return;
     if (computed_ > 0)
         StoreCandidates();
-    std::vector<Entry, BulkAllocator<Entry>> ordered;
-    ordered.reserve(count);
-    for (const std::uint32_t source : from)
-        ordered.push_back(entries_[source]);
-    entries_ = std::move(ordered);
+    // One field at a time through a column of the list's length, so that a
+    // list of millions is not held twice: each pass gathers in the order of
+    // `from`, which a processor fetches many at once, where following the
+    // permutation's cycles in place would wait for each entry in turn.
+    placed = {};
+    Positions column(count);
+    for (std::uint32_t Entry::*field : {&Entry::text, &Entry::begin, &Entry::length}) {
+        if (field == &Entry::text && texts_.size() <= 1)
+            continue;  // every entry lies in the one text
+        for (std::size_t k = 0; k < count; ++k)
+            column[k] = entries_[from[k]].*field;
+        for (std::size_t k = 0; k < count; ++k)
+            entries_[k].*field = column[k];
+    }
     const std::uint64_t exchanges = ordering.exchanges;
     Notify([exchanges](ResultListObserver& o) { o.Reordered(exchanges); });
 }

@@ -173,7 +173,8 @@ public:
     // stood at ordering.from[k]. The selection keeps its position. Notifies
     // Reordered(ordering.exchanges), unless the ordering exchanges nothing and
     // moves nothing. A candidate list is first turned into stored entries (12
-    // bytes per entry). Throws std::invalid_argument, changing nothing, when
+    // bytes per entry). Besides the entries it needs 4 bytes per entry while
+    // it works. Throws std::invalid_argument, changing nothing, when
     // `from` is not a permutation of 0..ListCount()-1.
     void Reorder(const Ordering& ordering);
 

@@ -1,14 +1,12 @@
 #include "engine/memory/Workspace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#endif
-#if defined(__GLIBC__)
-#include <malloc.h>
 #endif
 
 namespace Engine {
@@ -27,6 +25,65 @@ std::size_t RoundUp(std::size_t bytes)
 // Idle blocks beyond twice the usual need, and this much more, are given back.
 constexpr std::uint64_t Slack = 16'000'000;
 
+#if defined(__linux__)
+// A bulk block is a mapping of its own, so that freeing it gives its pages
+// back at once: blocks from the C library's heap (which it takes for sizes
+// up to 32 MB once it has unmapped a block) stay resident until trimmed. The
+// page just below the block records the mapping.
+struct Mapping {
+    void* base;
+    std::size_t bytes;
+};
+constexpr std::size_t Page = 4096;
+
+void* MapBlock(std::size_t bytes)
+{
+    const std::size_t mapped = bytes + HugePage + Page;
+    void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto first = reinterpret_cast<std::uintptr_t>(base) + Page;
+    void* block = reinterpret_cast<void*>((first + HugePage - 1) / HugePage * HugePage);
+    static_cast<Mapping*>(block)[-1] = {base, mapped};
+#if defined(MADV_HUGEPAGE)
+    madvise(block, bytes, MADV_HUGEPAGE);  // only a hint: failure is harmless
+#endif
+    return block;
+}
+
+void UnmapBlock(void* block) noexcept
+{
+    const Mapping mapping = static_cast<Mapping*>(block)[-1];
+    munmap(mapping.base, mapping.bytes);
+}
+
+// The usable size of a block (at least what it was made for).
+std::size_t BlockBytes(void* block, std::size_t bytes) noexcept
+{
+    const Mapping mapping = static_cast<Mapping*>(block)[-1];
+    const auto end = reinterpret_cast<std::uintptr_t>(mapping.base) + mapping.bytes;
+    return std::max(RoundUp(bytes), (end - reinterpret_cast<std::uintptr_t>(block)) / HugePage * HugePage);
+}
+#else
+void* MapBlock(std::size_t bytes)
+{
+    void* block = std::aligned_alloc(HugePage, bytes);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void UnmapBlock(void* block) noexcept
+{
+    std::free(block);
+}
+
+std::size_t BlockBytes(void*, std::size_t bytes) noexcept
+{
+    return RoundUp(bytes);
+}
+#endif
+
 }  // namespace
 
 Workspace::~Workspace()
@@ -37,7 +94,8 @@ Workspace::~Workspace()
 void Workspace::GiveBack() noexcept
 {
     for (Block& block : idle_) {
-        std::free(block.at);
+        if (block.at)
+            UnmapBlock(block.at);
         block = {};
     }
     idleBytes_ = 0;
@@ -82,7 +140,7 @@ void Workspace::EndRun() noexcept
         for (Block& block : idle_)
             if (block.bytes > largest->bytes)
                 largest = &block;
-        std::free(largest->at);
+        UnmapBlock(largest->at);
         idleBytes_ -= largest->bytes;
         *largest = {};
     }
@@ -100,17 +158,26 @@ WorkspaceInUse::~WorkspaceInUse()
     workspace_.EndRun();
 }
 
+void Workspace::GiveBackSmallerThan(std::size_t bytes) noexcept
+{
+    for (Block& block : idle_)
+        if (block.at && block.bytes < bytes) {
+            UnmapBlock(block.at);
+            idleBytes_ -= block.bytes;
+            block = {};
+        }
+}
+
 void* TakeBulkBlock(std::size_t bytes)
 {
     const std::size_t rounded = RoundUp(bytes);
     void* block = inUse ? inUse->Take(rounded) : nullptr;
     if (!block) {
-        block = std::aligned_alloc(HugePage, rounded);
-        if (!block)
-            throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(block, rounded, MADV_HUGEPAGE);  // only a hint: failure is harmless
-#endif
+        // Idle blocks too small for this one are what the run has finished
+        // with: held beside a fresh block they would only raise its peak.
+        if (inUse)
+            inUse->GiveBackSmallerThan(rounded);
+        block = MapBlock(rounded);
     }
     if (inUse) {
         inUse->lentNow_ += rounded;
@@ -124,17 +191,13 @@ void GiveBulkBlock(void* block, std::size_t bytes) noexcept
     if (!block)
         return;
     // A block may come back larger than asked for: its true size is kept.
-#if defined(__GLIBC__)
-    const std::size_t size = malloc_usable_size(block);
-#else
-    const std::size_t size = RoundUp(bytes);
-#endif
+    const std::size_t size = BlockBytes(block, bytes);
     if (inUse) {
         inUse->lentNow_ -= std::min<std::uint64_t>(inUse->lentNow_, RoundUp(bytes));
         if (inUse->Keep(block, size))
             return;
     }
-    std::free(block);
+    UnmapBlock(block);
 }
 
 }  // namespace Engine

@@ -18,6 +18,8 @@ namespace Engine {
 // span of 4n + 1024 (lengths and positions do) or O(n log n) otherwise.
 // Throws only std::bad_alloc.
 Ordering OrderByExchanges(std::span<const std::uint64_t> keys);
+// The same for keys that fit 32 bits (lengths, positions), at half the memory.
+Ordering OrderByExchanges(std::span<const std::uint32_t> keys);
 
 // Whether an ordering marks entry i as its pass i begins.
 enum class Marks { None, EachPass };

@@ -221,7 +221,8 @@ TEST(ResultList, OrderingsThatAreNoPermutationAreRefused)
         Fill(list, {u"a", u"b", u"c"});
         Events events;
         const auto subscription = list.Subscribe(events);
-        EXPECT_THROW(list.Reorder({c.from, 1}), std::invalid_argument);
+        const Engine::Ordering ordering{{c.from.begin(), c.from.end()}, 1};
+        EXPECT_THROW(list.Reorder(ordering), std::invalid_argument);
         EXPECT_EQ(Entries(list), (Strings{u"a", u"b", u"c"}));
         EXPECT_TRUE(events.lines.empty());
     }
