@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -59,28 +60,67 @@ using Arrivals = std::vector<Arrival, UnsetBulkAllocator<Arrival>>;
 
 // Where a run of insertions leaves each entry: calls place(slot, entry) for
 // every entry of `inserted` (in insertion order), slot being where it ends in
-// the array. Latest insertion first, the one at index p takes the (p+1)-th
-// slot still free. The leading insertions at the very end (before the queue
-// first turned) take the slots left over, in order, without a search: a queue
-// that never turned costs one pass.
-template <typename Visit>
-void Replay(std::span<const Arrival> inserted, FreeSlots& free, Visit place)
-{
-    const std::size_t length = inserted.size();
-    std::size_t appended = 0;
-    while (appended < length && inserted[appended].insertedAt == appended)
-        ++appended;
-    if (appended == length) {
-        for (std::size_t slot = 0; slot < length; ++slot)
-            place(slot, inserted[slot].entry);
-        return;
+// the array. The leading insertions at the very end (before the queue first
+// turned) need no search: a queue that never turned costs one pass.
+class QueueReplay {
+public:
+    template <typename Visit>
+    void Place(std::span<const Arrival> inserted, Visit place)
+    {
+        const std::size_t length = inserted.size();
+        std::size_t appended = 0;
+        while (appended < length && inserted[appended].insertedAt == appended)
+            ++appended;
+        if (appended == length) {
+            for (std::size_t slot = 0; slot < length; ++slot)
+                place(slot, inserted[slot].entry);
+        } else if (length <= ShortQueue) {
+            Forward(inserted, appended);
+            for (std::size_t slot = 0; slot < length; ++slot)
+                place(slot, inserted[array_[low_ + slot]].entry);
+        } else {
+            // Latest insertion first, the one at index p takes the (p+1)-th
+            // slot still free; the leading appends take what is left, in order.
+            free_.Reset(length);
+            for (std::size_t t = length; t-- > appended;)
+                place(free_.TakeNth(inserted[t].insertedAt), inserted[t].entry);
+            std::size_t t = 0;
+            free_.ForEachFree([&](std::size_t slot) { place(slot, inserted[t++].entry); });
+        }
     }
-    free.Reset(length);
-    for (std::size_t t = length; t-- > appended;)
-        place(free.TakeNth(inserted[t].insertedAt), inserted[t].entry);
-    std::size_t t = 0;
-    free.ForEachFree([&](std::size_t slot) { place(slot, inserted[t++].entry); });
-}
+
+    // Up to this length a queue is built forward, moving the shorter side of
+    // each insertion: a few kilobytes of 16-bit indices, which costs less
+    // than a search through the free slots.
+    static constexpr std::size_t ShortQueue = 4096;
+
+private:
+    // Builds array_[low_, low_ + length) by making the insertions, each
+    // holding its index into `inserted`; the first `appended` go in as they are.
+    void Forward(std::span<const Arrival> inserted, std::size_t appended)
+    {
+        const std::size_t length = inserted.size();
+        array_.resize(2 * length + 1);
+        low_ = length;
+        std::uint16_t* slots = array_.data();
+        for (std::size_t t = 0; t < appended; ++t)
+            slots[low_ + t] = static_cast<std::uint16_t>(t);
+        for (std::size_t t = appended; t < length; ++t) {
+            const std::size_t at = inserted[t].insertedAt;
+            if (at < t - at) {
+                std::memmove(slots + low_ - 1, slots + low_, at * sizeof(std::uint16_t));
+                --low_;
+            } else {
+                std::memmove(slots + low_ + at + 1, slots + low_ + at, (t - at) * sizeof(std::uint16_t));
+            }
+            slots[low_ + at] = static_cast<std::uint16_t>(t);
+        }
+    }
+
+    std::vector<std::uint16_t> array_;
+    std::size_t low_ = 0;
+    FreeSlots free_;
+};
 
 // The rank of each key among the distinct keys, by position. Keys within a
 // span of a few times their count (lengths, positions) are ranked through a
@@ -207,13 +247,13 @@ Ordering Order(std::span<const Key> keys)
     // front. The arrivals are all in `grouped` now, so the ordering is
     // written over them.
     Positions& from = ordering.from;
-    FreeSlots free;
+    QueueReplay replay;
     for (std::size_t r = 0; r < ranks; ++r) {
         const Queue& queue = queues[r];
         const std::size_t start = runStart[r];
         const std::uint32_t head = Turned(queue.head, runStart[r] - queue.smallerSeen, queue.length);
         const std::span<const Arrival> inserted(grouped.data() + start, queue.length);
-        Replay(inserted, free, [&](std::size_t slot, std::uint32_t entry) {
+        replay.Place(inserted, [&](std::size_t slot, std::uint32_t entry) {
             // Array slot s is the queue's ((s - head) mod length)-th entry.
             const std::size_t place = slot >= head ? slot - head : slot + queue.length - head;
             from[start + place] = entry;
