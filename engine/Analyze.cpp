@@ -65,6 +65,18 @@ void ForEachPiece(std::size_t size, double K, Visit visit)
     }
 }
 
+// How far ahead a loop that reads in an ordering's order asks for what it
+// will read, and the asking (a hint only).
+constexpr std::size_t Ahead = 16;
+inline void Prefetch(const void* at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
+
 // The repeating candidates in candidate order, as stretches; `count` of them.
 Stretches RepeatingStretches(const CandidateGrid& grid, const RepeatingCandidates& repeating, std::uint64_t count)
 {
@@ -147,6 +159,12 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     out.useful.assign(repeats, false);
     std::uint64_t returnKeys = 0;
     for (std::size_t k = 0; k < repeats; ++k) {
+        // The patterns are read in the order of their lengths, each far from
+        // the last: asked for well ahead, they arrive while masking works.
+        if (k + Ahead < repeats) {
+            Prefetch(&stretches.lengths[out.byLength.from[k + Ahead]]);
+            Prefetch(&stretches.begins[out.byLength.from[k + Ahead]]);
+        }
         const std::uint32_t pattern = out.byLength.from[k];
         const std::uint32_t length = stretches.lengths[pattern];
         if (masking.Mask(stretches.begins[pattern], length)) {
@@ -187,7 +205,9 @@ void ListRepeats(const Controls& c, const Outcome& out)
             const std::size_t position = startsAt + j;
             c.Patterns.MarkEach(marked, position);
             marked = position + 1;
-            c.RpPatterns.AddItem(c.Patterns, position);
+            // The entry Patterns holds at `position`, taken from the grid
+            // without looking it up there.
+            c.RpPatterns.AddItem(out.prepared, grid.starts[i], grid.lengths[j]);
             c.RpPatterns.Refresh();
             c.RpPatterns.Selected(c.RpPatterns.ListCount() - 1);
         });
@@ -210,7 +230,7 @@ void Publish(const Controls& c, Outcome& out, double K)
     const std::size_t repeats = c.RpPatterns.ListCount();
     if (repeats > 1) {
         c.RpPatterns.MarkEach(0, repeats - 1);
-        c.RpPatterns.Reorder(out.byLength);
+        c.RpPatterns.Reorder(std::move(out.byLength));
     }
     out.byLength = {};
 
@@ -228,7 +248,7 @@ void Publish(const Controls& c, Outcome& out, double K)
     ForEachPiece(out.returnKeys->size(), K,
                  [&](std::size_t begin, std::size_t take) { c.KWDS.AddItem(out.returnKeys, begin, take); });
     if (c.KWDS.ListCount() > 0)
-        c.KWDS.Reorder(out.byFirstPosition);
+        c.KWDS.Reorder(std::move(out.byFirstPosition));
 
     c.Excep.SetText(out.exceptions);
     c.RKeys.SetText(*out.returnKeys);

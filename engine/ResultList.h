@@ -177,6 +177,9 @@ public:
     // it works. Throws std::invalid_argument, changing nothing, when
     // `from` is not a permutation of 0..ListCount()-1.
     void Reorder(const Ordering& ordering);
+    // The same, spending the ordering's positions as working space (they are
+    // left unspecified): one read of each entry instead of two.
+    void Reorder(Ordering&& ordering);
 
     // Marks entries first..last in turn; `last` ends up the one selected
     // entry. Notifies Marked(first, last) once. Throws std::out_of_range when
@@ -220,6 +223,8 @@ private:
     Located Candidate(std::size_t pos) const;
     void Append(std::uint32_t text, std::uint32_t begin, std::uint32_t length);
     void StoreCandidates();
+    // Reorder's work; `spent`, when given, is ordering.from, free to overwrite.
+    void Permute(const Ordering& ordering, Positions* spent);
     std::uint32_t TextIndex(const SharedText& text);
     std::uint32_t OwnText();
 
