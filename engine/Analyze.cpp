@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,14 +29,14 @@ namespace Engine {
 
 namespace {
 
-// The repeating patterns before they are listed, as stretches of the
-// prepared data: where each begins and how long it is, in two arrays so that
-// the lengths serve as the keys of their ordering as they are.
-using Offsets = std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>>;
-struct Stretches {
-    Offsets begins;
-    Offsets lengths;
+// A repeating pattern before it is listed: a stretch of the prepared data,
+// one record so that reading it in another order costs one fetch.
+struct Stretch {
+    std::uint32_t begin;
+    std::uint32_t length;
 };
+using Stretches = std::vector<Stretch, UnsetBulkAllocator<Stretch>>;
+using Offsets = std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>>;
 
 // Everything a run writes, worked out before it changes the first control.
 struct Outcome {
@@ -80,29 +81,24 @@ inline void Prefetch(const void* at)
 // The repeating candidates in candidate order, as stretches; `count` of them.
 Stretches RepeatingStretches(const CandidateGrid& grid, const RepeatingCandidates& repeating, std::uint64_t count)
 {
-    Stretches stretches;
-    stretches.begins.resize(static_cast<std::size_t>(count));
-    stretches.lengths.resize(static_cast<std::size_t>(count));
+    Stretches stretches(static_cast<std::size_t>(count));
     std::size_t k = 0;
     for (std::size_t i = 0; i < grid.starts.size(); ++i)
-        repeating.ForEach(i, [&](std::size_t j) {
-            stretches.begins[k] = grid.starts[i];
-            stretches.lengths[k] = grid.lengths[j];
-            ++k;
-        });
+        repeating.ForEach(i, [&](std::size_t j) { stretches[k++] = {grid.starts[i], grid.lengths[j]}; });
     return stretches;
 }
 
-// Where each repeating pattern ends when ordered by length. A list of one
-// or none is not ordered at all.
-Ordering OrderByLength(const Offsets& lengths)
+// Where each repeating pattern ends when ordered by length, the lengths read
+// where they lie. A list of one or none is not ordered at all.
+Ordering OrderByLength(const Stretches& stretches)
 {
-    if (lengths.size() <= 1) {
+    if (stretches.size() <= 1) {
         Ordering none;
-        none.from.assign(lengths.size(), 0);
+        none.from.assign(stretches.size(), 0);
         return none;
     }
-    return OrderByExchanges(std::span<const std::uint32_t>(lengths.data(), lengths.size()));
+    const auto* records = reinterpret_cast<const unsigned char*>(stretches.data());
+    return OrderByExchanges(StridedKeys{records + offsetof(Stretch, length), stretches.size(), sizeof(Stretch)});
 }
 
 // The order of the keyword pieces by their first position in the prepared
@@ -152,25 +148,22 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     starts.order = {};
 
     Stretches stretches = RepeatingStretches(*grid, repeating, out.repeats);
-    out.byLength = OrderByLength(stretches.lengths);
+    out.byLength = OrderByLength(stretches);
 
     Masking masking(*prepared, std::move(starts.index));
-    const std::size_t repeats = stretches.lengths.size();
+    const std::size_t repeats = stretches.size();
     out.useful.assign(repeats, false);
     std::uint64_t returnKeys = 0;
     for (std::size_t k = 0; k < repeats; ++k) {
         // The patterns are read in the order of their lengths, each far from
         // the last: asked for well ahead, they arrive while masking works.
-        if (k + Ahead < repeats) {
-            Prefetch(&stretches.lengths[out.byLength.from[k + Ahead]]);
-            Prefetch(&stretches.begins[out.byLength.from[k + Ahead]]);
-        }
-        const std::uint32_t pattern = out.byLength.from[k];
-        const std::uint32_t length = stretches.lengths[pattern];
-        if (masking.Mask(stretches.begins[pattern], length)) {
+        if (k + Ahead < repeats)
+            Prefetch(&stretches[out.byLength.from[k + Ahead]]);
+        const Stretch& pattern = stretches[out.byLength.from[k]];
+        if (masking.Mask(pattern.begin, pattern.length)) {
             out.useful[k] = true;
             ++out.usefulCount;
-            returnKeys += length;
+            returnKeys += pattern.length;
             budget.CountWritten(out.usefulCount, returnKeys);
         }
     }
@@ -179,8 +172,8 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     join->reserve(static_cast<std::size_t>(returnKeys));
     for (std::size_t k = 0; k < repeats; ++k)
         if (out.useful[k]) {
-            const std::uint32_t pattern = out.byLength.from[k];
-            join->append(*prepared, stretches.begins[pattern], stretches.lengths[pattern]);
+            const Stretch& pattern = stretches[out.byLength.from[k]];
+            join->append(*prepared, pattern.begin, pattern.length);
         }
     stretches = {};
     out.returnKeys = join;

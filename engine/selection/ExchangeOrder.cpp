@@ -125,26 +125,34 @@ private:
 // The rank of each key among the distinct keys, by position. Keys within a
 // span of a few times their count (lengths, positions) are ranked through a
 // table read as the ranks are needed; others are sorted once.
-template <typename Key>
+template <typename Keys>
 class Ranking {
 public:
-    explicit Ranking(std::span<const Key> keys) : keys_(keys)
+    using Key = typename Keys::Key;
+
+    explicit Ranking(const Keys& keys) : keys_(keys)
     {
         const std::size_t n = keys.size();
-        const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
-        const std::uint64_t span = std::uint64_t{*high} - *low;
-        least_ = *low;
+        Key low = keys[0], high = keys[0];
+        for (std::size_t k = 1; k < n; ++k) {
+            low = std::min(low, keys[k]);
+            high = std::max(high, keys[k]);
+        }
+        const std::uint64_t span = std::uint64_t{high} - low;
+        least_ = low;
         if (span <= 4 * static_cast<std::uint64_t>(n) + 1024) {
             byValue_.assign(static_cast<std::size_t>(span) + 1, 0);
-            for (const Key key : keys)
-                byValue_[static_cast<std::size_t>(key - least_)] = 1;
+            for (std::size_t k = 0; k < n; ++k)
+                byValue_[static_cast<std::size_t>(keys[k] - least_)] = 1;
             std::uint32_t next = 0;
             for (auto& slot : byValue_)
                 slot = slot != 0 ? next++ : next;
             distinct_ = next;
             return;
         }
-        std::vector<Key, UnsetBulkAllocator<Key>> sorted(keys.begin(), keys.end());
+        std::vector<Key, UnsetBulkAllocator<Key>> sorted(n);
+        for (std::size_t k = 0; k < n; ++k)
+            sorted[k] = keys[k];
         std::sort(sorted.begin(), sorted.end());
         sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
         byPosition_.resize(n);
@@ -163,15 +171,36 @@ public:
     }
 
 private:
-    std::span<const Key> keys_;
+    const Keys& keys_;
     Key least_{};
     std::vector<std::uint32_t> byValue_;
     std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>> byPosition_;
     std::size_t distinct_ = 0;
 };
 
-template <typename Key>
-Ordering Order(std::span<const Key> keys)
+// Keys read in place: contiguous ones, or one field of larger records.
+template <typename Value>
+struct ContiguousKeys {
+    using Key = Value;
+    std::span<const Value> keys;
+    std::size_t size() const { return keys.size(); }
+    Value operator[](std::size_t k) const { return keys[k]; }
+};
+
+struct SpacedKeys {
+    using Key = std::uint32_t;
+    StridedKeys keys;
+    std::size_t size() const { return keys.count; }
+    std::uint32_t operator[](std::size_t k) const
+    {
+        std::uint32_t key;
+        std::memcpy(&key, keys.records + k * keys.stride, sizeof key);
+        return key;
+    }
+};
+
+template <typename Keys>
+Ordering Order(const Keys& keys)
 {
     // Pass 0 exchanges entry 0 with each strict running maximum; every later
     // pass i takes the entry then at position i into the sorted prefix, where
@@ -195,7 +224,7 @@ Ordering Order(std::span<const Key> keys)
             ++ordering.exchanges;
         }
 
-    const Ranking<Key> ranking(keys);
+    const Ranking<Keys> ranking(keys);
     const std::size_t ranks = ranking.Distinct();
 
     // Where each key's run begins in the end, from how many entries hold it.
@@ -266,12 +295,17 @@ Ordering Order(std::span<const Key> keys)
 
 Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
 {
-    return Order(keys);
+    return Order(ContiguousKeys<std::uint64_t>{keys});
 }
 
 Ordering OrderByExchanges(std::span<const std::uint32_t> keys)
 {
-    return Order(keys);
+    return Order(ContiguousKeys<std::uint32_t>{keys});
+}
+
+Ordering OrderByExchanges(StridedKeys keys)
+{
+    return Order(SpacedKeys{keys});
 }
 
 void OrderByKeys(ResultList& list, std::span<const std::uint64_t> keys, Marks marks)
