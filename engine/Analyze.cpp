@@ -184,13 +184,24 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
 
 // The repeat search marks every candidate in turn and lists a candidate when
 // it is the first of two or more equal ones. The repeating candidates come
-// start by start from the bounds; the marks in between go as ranges.
+// start by start from the bounds; the marks in between go as ranges. When
+// neither list is observed, nobody can tell the steps apart from where they
+// end: the candidates are listed, and the marks made once, as they end.
 void ListRepeats(const Controls& c, const Outcome& out)
 {
     const CandidateGrid& grid = *out.grid;
     const RepeatingCandidates repeating(grid, out.bounds);
     c.RpPatterns.Clear();
     c.RpPatterns.Reserve(static_cast<std::size_t>(out.repeats));
+    if (!c.Patterns.Observed() && !c.RpPatterns.Observed()) {
+        for (std::size_t i = 0; i < grid.starts.size(); ++i)
+            repeating.ForEach(i, [&](std::size_t j) { c.RpPatterns.AddItem(out.prepared, grid.starts[i], grid.lengths[j]); });
+        if (grid.total > 0)
+            c.Patterns.Selected(grid.total - 1);
+        if (c.RpPatterns.ListCount() > 0)
+            c.RpPatterns.Selected(c.RpPatterns.ListCount() - 1);
+        return;
+    }
     std::size_t marked = 0;    // candidates marked so far
     std::size_t startsAt = 0;  // position of the current start's first candidate
     for (std::size_t i = 0; i < grid.starts.size(); ++i) {
@@ -227,14 +238,19 @@ void Publish(const Controls& c, Outcome& out, double K)
     }
     out.byLength = {};
 
-    // Masking selects each pattern in turn; the ones that masked something go to Use.
+    // Masking selects each pattern in turn; the ones that masked something go
+    // to Use. Unobserved, only the last selection can be told.
     c.Use.Clear();
     c.Use.Reserve(static_cast<std::size_t>(out.usefulCount));
+    const bool stepwise = c.RpPatterns.Observed() || c.Use.Observed();
     for (std::size_t i = 0; i < repeats; ++i) {
-        c.RpPatterns.Selected(i);
+        if (stepwise)
+            c.RpPatterns.Selected(i);
         if (out.useful[i])
             c.Use.AddItem(c.RpPatterns, i);
     }
+    if (!stepwise && repeats > 0)
+        c.RpPatterns.Selected(repeats - 1);
 
     c.KWDS.Clear();
     c.KWDS.Reserve(out.byFirstPosition.from.size());

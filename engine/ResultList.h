@@ -189,6 +189,10 @@ public:
     void Selected(std::size_t pos) { MarkEach(pos, pos); }
     std::optional<std::size_t> SelectedIndex() const noexcept { return selected_; }
 
+    // Whether any observer follows the list now: a writer may then skip steps
+    // that only an observer could tell from their end. Never throws.
+    bool Observed() const noexcept { return !hub_->observers.empty(); }
+
     // Asks the views to repaint now. Notifies Refreshed(). Never throws.
     void Refresh() noexcept;
 
