@@ -165,6 +165,13 @@ WorkspaceInUse::~WorkspaceInUse()
 
 void Workspace::GiveBackSmallerThan(std::size_t bytes) noexcept
 {
+    std::uint64_t smaller = 0;
+    for (const Block& block : idle_)
+        if (block.at && block.bytes < bytes)
+            smaller += block.bytes;
+    // Fewer than that are likely lent again later in the run.
+    if (smaller < bytes)
+        return;
     for (Block& block : idle_)
         if (block.at && block.bytes < bytes) {
             UnmapBlock(block.at);
@@ -178,8 +185,10 @@ void* TakeBulkBlock(std::size_t bytes)
     const std::size_t rounded = RoundUp(bytes);
     void* block = inUse ? inUse->Take(rounded) : nullptr;
     if (!block) {
-        // Idle blocks too small for this one are what the run has finished
-        // with: held beside a fresh block they would only raise its peak.
+        // Idle blocks too small for this one that add up to as much are what
+        // the run has finished with (the work arrays of a phase before the
+        // lists' storage): held beside a fresh block they would only raise
+        // its peak.
         if (inUse)
             inUse->GiveBackSmallerThan(rounded);
         block = MapBlock(rounded);
