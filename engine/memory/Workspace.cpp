@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -25,51 +29,17 @@ std::size_t RoundUp(std::size_t bytes)
 // Idle blocks beyond twice the usual need, and this much more, are given back.
 constexpr std::uint64_t Slack = 16'000'000;
 
-#if defined(__linux__)
-// A bulk block is a mapping of its own, so that freeing it gives its pages
-// back at once: blocks from the C library's heap (which it takes for sizes
-// up to 32 MB once it has unmapped a block) stay resident until trimmed. The
-// page just below the block records the mapping.
-struct Mapping {
-    void* base;
-    std::size_t bytes;
-};
-constexpr std::size_t Page = 4096;
-
-void* MapBlock(std::size_t bytes)
-{
-    const std::size_t mapped = bytes + HugePage + Page;
-    void* base = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto first = reinterpret_cast<std::uintptr_t>(base) + Page;
-    void* block = reinterpret_cast<void*>((first + HugePage - 1) / HugePage * HugePage);
-    static_cast<Mapping*>(block)[-1] = {base, mapped};
-#if defined(MADV_HUGEPAGE)
-    madvise(block, bytes, MADV_HUGEPAGE);  // only a hint: failure is harmless
-#endif
-    return block;
-}
-
-void UnmapBlock(void* block) noexcept
-{
-    const Mapping mapping = static_cast<Mapping*>(block)[-1];
-    munmap(mapping.base, mapping.bytes);
-}
-
-// The usable size of a block (at least what it was made for).
-std::size_t BlockBytes(void* block, std::size_t bytes) noexcept
-{
-    const Mapping mapping = static_cast<Mapping*>(block)[-1];
-    const auto end = reinterpret_cast<std::uintptr_t>(mapping.base) + mapping.bytes;
-    return std::max(RoundUp(bytes), (end - reinterpret_cast<std::uintptr_t>(block)) / HugePage * HugePage);
-}
-#else
+// A block from the C library, aligned to a huge page. Blocks of up to 32 MB
+// come from its heap once it has unmapped a larger one, so that a run's
+// fresh blocks are often pages a run before it had already touched.
 void* MapBlock(std::size_t bytes)
 {
     void* block = std::aligned_alloc(HugePage, bytes);
     if (!block)
         throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(block, bytes, MADV_HUGEPAGE);  // only a hint: failure is harmless
+#endif
     return block;
 }
 
@@ -78,11 +48,24 @@ void UnmapBlock(void* block) noexcept
     std::free(block);
 }
 
-std::size_t BlockBytes(void*, std::size_t bytes) noexcept
+// The usable size of a block (at least what it was made for).
+std::size_t BlockBytes(void* block, std::size_t bytes) noexcept
 {
+#if defined(__GLIBC__)
+    return std::max(RoundUp(bytes), malloc_usable_size(block) / HugePage * HugePage);
+#else
+    (void)block;
     return RoundUp(bytes);
-}
 #endif
+}
+
+// Freed blocks that the heap keeps go back to the system.
+void ReleaseFreed() noexcept
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace
 
@@ -140,6 +123,7 @@ void Workspace::EndRun() noexcept
     std::nth_element(needs.begin(), needs.begin() + known / 2, needs.begin() + known);
     const std::uint64_t usual = needs[known / 2];
     // After a run that needed much more than usual, its largest blocks go first.
+    const bool trimming = idleBytes_ > 2 * usual + Slack;
     while (idleBytes_ > 2 * usual + Slack) {
         Block* largest = &idle_[0];
         for (Block& block : idle_)
@@ -149,6 +133,8 @@ void Workspace::EndRun() noexcept
         idleBytes_ -= largest->bytes;
         *largest = {};
     }
+    if (trimming)
+        ReleaseFreed();
     lentNow_ = lentPeak_ = 0;
 }
 
@@ -178,6 +164,7 @@ void Workspace::GiveBackSmallerThan(std::size_t bytes) noexcept
             idleBytes_ -= block.bytes;
             block = {};
         }
+    ReleaseFreed();
 }
 
 void* TakeBulkBlock(std::size_t bytes)
