@@ -94,11 +94,6 @@ void* Workspace::Take(std::size_t bytes) noexcept
         return nullptr;
     void* at = best->at;
     idleBytes_ -= best->bytes;
-#if defined(__linux__) && defined(MADV_DONTNEED)
-    // What the smaller array leaves untouched need not stay resident beside it.
-    if (best->bytes - bytes >= HugePage)
-        madvise(static_cast<char*>(at) + bytes, best->bytes - bytes, MADV_DONTNEED);
-#endif
     *best = {};
     return at;
 }
@@ -164,7 +159,6 @@ void Workspace::GiveBackSmallerThan(std::size_t bytes) noexcept
             idleBytes_ -= block.bytes;
             block = {};
         }
-    ReleaseFreed();
 }
 
 void* TakeBulkBlock(std::size_t bytes)
