@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include "engine/memory/BulkAllocator.h"
+
 #include "engine/memory/Budget.h"
 #include "engine/repeats/CandidateGrid.h"
 #include "engine/repeats/PatternFacts.h"
@@ -10,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,11 +29,14 @@ namespace Engine {
 
 namespace {
 
-// A repeating pattern before it is listed: a stretch of the prepared data.
+// A repeating pattern before it is listed: a stretch of the prepared data,
+// one record so that reading it in another order costs one fetch.
 struct Stretch {
     std::uint32_t begin;
     std::uint32_t length;
 };
+using Stretches = std::vector<Stretch, UnsetBulkAllocator<Stretch>>;
+using Offsets = std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>>;
 
 // Everything a run writes, worked out before it changes the first control.
 struct Outcome {
@@ -59,37 +66,48 @@ void ForEachPiece(std::size_t size, double K, Visit visit)
     }
 }
 
-// The repeating candidates in candidate order, as stretches.
-std::vector<Stretch> RepeatingStretches(const CandidateGrid& grid, const RepeatingCandidates& repeating,
-                                        std::uint64_t count)
+// How far ahead a loop that reads in an ordering's order asks for what it
+// will read, and the asking (a hint only).
+constexpr std::size_t Ahead = 16;
+inline void Prefetch(const void* at)
 {
-    std::vector<Stretch> stretches;
-    stretches.reserve(static_cast<std::size_t>(count));
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
+
+// The repeating candidates in candidate order, as stretches; `count` of them.
+Stretches RepeatingStretches(const CandidateGrid& grid, const RepeatingCandidates& repeating, std::uint64_t count)
+{
+    Stretches stretches(static_cast<std::size_t>(count));
+    std::size_t k = 0;
     for (std::size_t i = 0; i < grid.starts.size(); ++i)
-        repeating.ForEach(i, [&](std::size_t j) { stretches.push_back({grid.starts[i], grid.lengths[j]}); });
+        repeating.ForEach(i, [&](std::size_t j) { stretches[k++] = {grid.starts[i], grid.lengths[j]}; });
     return stretches;
 }
 
-// Where each repeating pattern ends when ordered by length. A list of one
-// or none is not ordered at all.
-Ordering OrderByLength(const std::vector<Stretch>& stretches)
+// Where each repeating pattern ends when ordered by length, the lengths read
+// where they lie. A list of one or none is not ordered at all.
+Ordering OrderByLength(const Stretches& stretches)
 {
     if (stretches.size() <= 1) {
         Ordering none;
         none.from.assign(stretches.size(), 0);
         return none;
     }
-    std::vector<std::uint64_t> lengths(stretches.size());
-    for (std::size_t k = 0; k < stretches.size(); ++k)
-        lengths[k] = stretches[k].length;
-    return OrderByExchanges(lengths);
+    const auto* records = reinterpret_cast<const unsigned char*>(stretches.data());
+    return OrderByExchanges(StridedKeys{records + offsetof(Stretch, length), stretches.size(), sizeof(Stretch)});
 }
 
 // The order of the keyword pieces by their first position in the prepared
 // data; equal pieces are looked up once, and counted as they are found.
 Ordering OrderKeywords(std::u16string_view returnKeys, double K, Masking& masking, Budget& budget)
 {
-    std::vector<std::uint64_t> firsts;
+    // A first position lies within the prepared data, which fits 32 bits.
+    Offsets firsts;
+    firsts.reserve(static_cast<std::size_t>(budget.Size().keywords));
     std::unordered_map<std::u16string_view, std::uint64_t> firstOf;
     ForEachPiece(returnKeys.size(), K, [&](std::size_t begin, std::size_t take) {
         const std::u16string_view piece = returnKeys.substr(begin, take);
@@ -98,10 +116,10 @@ Ordering OrderKeywords(std::u16string_view returnKeys, double K, Masking& maskin
             budget.CountPieces(firstOf.size());
             at->second = masking.FirstPosition(piece);
         }
-        firsts.push_back(at->second);
+        firsts.push_back(static_cast<std::uint32_t>(at->second));
     });
     firstOf = {};
-    return firsts.empty() ? Ordering{} : OrderByExchanges(firsts);
+    return firsts.empty() ? Ordering{} : OrderByExchanges(std::span<const std::uint32_t>(firsts.data(), firsts.size()));
 }
 
 // The run's phases up to the last one that writes nothing: the candidates,
@@ -129,13 +147,18 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
     out.facts = std::make_shared<const PatternFacts>(prepared, grid, &starts.order);
     starts.order = {};
 
-    std::vector<Stretch> stretches = RepeatingStretches(*grid, repeating, out.repeats);
+    Stretches stretches = RepeatingStretches(*grid, repeating, out.repeats);
     out.byLength = OrderByLength(stretches);
 
     Masking masking(*prepared, std::move(starts.index));
-    out.useful.assign(stretches.size(), false);
+    const std::size_t repeats = stretches.size();
+    out.useful.assign(repeats, false);
     std::uint64_t returnKeys = 0;
-    for (std::size_t k = 0; k < stretches.size(); ++k) {
+    for (std::size_t k = 0; k < repeats; ++k) {
+        // The patterns are read in the order of their lengths, each far from
+        // the last: asked for well ahead, they arrive while masking works.
+        if (k + Ahead < repeats)
+            Prefetch(&stretches[out.byLength.from[k + Ahead]]);
         const Stretch& pattern = stretches[out.byLength.from[k]];
         if (masking.Mask(pattern.begin, pattern.length)) {
             out.useful[k] = true;
@@ -147,7 +170,7 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
 
     auto join = std::make_shared<std::u16string>();
     join->reserve(static_cast<std::size_t>(returnKeys));
-    for (std::size_t k = 0; k < stretches.size(); ++k)
+    for (std::size_t k = 0; k < repeats; ++k)
         if (out.useful[k]) {
             const Stretch& pattern = stretches[out.byLength.from[k]];
             join->append(*prepared, pattern.begin, pattern.length);
@@ -161,13 +184,24 @@ Outcome WorkOut(std::u16string_view dataText, double K, Budget& budget)
 
 // The repeat search marks every candidate in turn and lists a candidate when
 // it is the first of two or more equal ones. The repeating candidates come
-// start by start from the bounds; the marks in between go as ranges.
+// start by start from the bounds; the marks in between go as ranges. When
+// neither list is observed, nobody can tell the steps apart from where they
+// end: the candidates are listed, and the marks made once, as they end.
 void ListRepeats(const Controls& c, const Outcome& out)
 {
     const CandidateGrid& grid = *out.grid;
     const RepeatingCandidates repeating(grid, out.bounds);
     c.RpPatterns.Clear();
     c.RpPatterns.Reserve(static_cast<std::size_t>(out.repeats));
+    if (!c.Patterns.Observed() && !c.RpPatterns.Observed()) {
+        for (std::size_t i = 0; i < grid.starts.size(); ++i)
+            repeating.ForEach(i, [&](std::size_t j) { c.RpPatterns.AddItem(out.prepared, grid.starts[i], grid.lengths[j]); });
+        if (grid.total > 0)
+            c.Patterns.Selected(grid.total - 1);
+        if (c.RpPatterns.ListCount() > 0)
+            c.RpPatterns.Selected(c.RpPatterns.ListCount() - 1);
+        return;
+    }
     std::size_t marked = 0;    // candidates marked so far
     std::size_t startsAt = 0;  // position of the current start's first candidate
     for (std::size_t i = 0; i < grid.starts.size(); ++i) {
@@ -175,7 +209,9 @@ void ListRepeats(const Controls& c, const Outcome& out)
             const std::size_t position = startsAt + j;
             c.Patterns.MarkEach(marked, position);
             marked = position + 1;
-            c.RpPatterns.AddItem(c.Patterns, position);
+            // The entry Patterns holds at `position`, taken from the grid
+            // without looking it up there.
+            c.RpPatterns.AddItem(out.prepared, grid.starts[i], grid.lengths[j]);
             c.RpPatterns.Refresh();
             c.RpPatterns.Selected(c.RpPatterns.ListCount() - 1);
         });
@@ -198,25 +234,30 @@ void Publish(const Controls& c, Outcome& out, double K)
     const std::size_t repeats = c.RpPatterns.ListCount();
     if (repeats > 1) {
         c.RpPatterns.MarkEach(0, repeats - 1);
-        c.RpPatterns.Reorder(out.byLength);
+        c.RpPatterns.Reorder(std::move(out.byLength));
     }
     out.byLength = {};
 
-    // Masking selects each pattern in turn; the ones that masked something go to Use.
+    // Masking selects each pattern in turn; the ones that masked something go
+    // to Use. Unobserved, only the last selection can be told.
     c.Use.Clear();
     c.Use.Reserve(static_cast<std::size_t>(out.usefulCount));
+    const bool stepwise = c.RpPatterns.Observed() || c.Use.Observed();
     for (std::size_t i = 0; i < repeats; ++i) {
-        c.RpPatterns.Selected(i);
+        if (stepwise)
+            c.RpPatterns.Selected(i);
         if (out.useful[i])
             c.Use.AddItem(c.RpPatterns, i);
     }
+    if (!stepwise && repeats > 0)
+        c.RpPatterns.Selected(repeats - 1);
 
     c.KWDS.Clear();
     c.KWDS.Reserve(out.byFirstPosition.from.size());
     ForEachPiece(out.returnKeys->size(), K,
                  [&](std::size_t begin, std::size_t take) { c.KWDS.AddItem(out.returnKeys, begin, take); });
     if (c.KWDS.ListCount() > 0)
-        c.KWDS.Reorder(out.byFirstPosition);
+        c.KWDS.Reorder(std::move(out.byFirstPosition));
 
     c.Excep.SetText(out.exceptions);
     c.RKeys.SetText(*out.returnKeys);

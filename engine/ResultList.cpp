@@ -309,6 +309,16 @@ void ResultList::StoreCandidates()
 
 void ResultList::Reorder(const Ordering& ordering)
 {
+    Permute(ordering, nullptr);
+}
+
+void ResultList::Reorder(Ordering&& ordering)
+{
+    Permute(ordering, &ordering.from);
+}
+
+void ResultList::Permute(const Ordering& ordering, Positions* spent)
+{
     const std::size_t count = ListCount();
     const auto& from = ordering.from;
     if (from.size() != count)
@@ -324,13 +334,41 @@ void ResultList::Reorder(const Ordering& ordering)
     }
     if (!moved && ordering.exchanges == 0)
         return;
+    placed = {};
+    Positions column(count);
     if (computed_ > 0)
         StoreCandidates();
-    std::vector<Entry, BulkAllocator<Entry>> ordered;
-    ordered.reserve(count);
-    for (const std::uint32_t source : from)
-        ordered.push_back(entries_[source]);
-    entries_ = std::move(ordered);
+    // Through columns of the list's length, so that a list of millions is not
+    // held twice: each pass gathers in the order of `from`, which a processor
+    // fetches many at once, where following the permutation's cycles in place
+    // would wait for each entry in turn. The texts first (every entry lies in
+    // the one text, as a rule); then the rest in one pass when `from` may be
+    // spent as the second column, one read of each entry instead of two.
+    if (texts_.size() > 1) {
+        for (std::size_t k = 0; k < count; ++k)
+            column[k] = entries_[from[k]].text;
+        for (std::size_t k = 0; k < count; ++k)
+            entries_[k].text = column[k];
+    }
+    if (spent) {
+        Positions& lengths = *spent;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Entry& entry = entries_[lengths[k]];
+            column[k] = entry.begin;
+            lengths[k] = entry.length;
+        }
+        for (std::size_t k = 0; k < count; ++k) {
+            entries_[k].begin = column[k];
+            entries_[k].length = lengths[k];
+        }
+    } else {
+        for (std::uint32_t Entry::*field : {&Entry::begin, &Entry::length}) {
+            for (std::size_t k = 0; k < count; ++k)
+                column[k] = entries_[from[k]].*field;
+            for (std::size_t k = 0; k < count; ++k)
+                entries_[k].*field = column[k];
+        }
+    }
     const std::uint64_t exchanges = ordering.exchanges;
     Notify([exchanges](ResultListObserver& o) { o.Reordered(exchanges); });
 }

@@ -189,9 +189,13 @@ public:
     // stood at ordering.from[k]. The selection keeps its position. Notifies
     // Reordered(ordering.exchanges), unless the ordering exchanges nothing and
     // moves nothing. A candidate list is first turned into stored entries (12
-    // bytes per entry). Throws std::invalid_argument, changing nothing, when
+    // bytes per entry). Besides the entries it needs 4 bytes per entry while
+    // it works. Throws std::invalid_argument, changing nothing, when
     // `from` is not a permutation of 0..ListCount()-1.
     void Reorder(const Ordering& ordering);
+    // The same, spending the ordering's positions as working space (they are
+    // left unspecified): one read of each entry instead of two.
+    void Reorder(Ordering&& ordering);
 
     // Marks entries first..last in turn; `last` ends up the one selected
     // entry. Notifies Marked(first, last) once. Throws std::out_of_range when
@@ -200,6 +204,10 @@ public:
     // Marks the entry at `pos`: MarkEach(pos, pos).
     void Selected(std::size_t pos) { MarkEach(pos, pos); }
     std::optional<std::size_t> SelectedIndex() const noexcept { return selected_; }
+
+    // Whether any observer follows the list now: a writer may then skip steps
+    // that only an observer could tell from their end. Never throws.
+    bool Observed() const noexcept { return !hub_->observers.empty(); }
 
     // Asks the views to repaint now. Notifies Refreshed(). Never throws.
     void Refresh() noexcept;
@@ -235,6 +243,8 @@ private:
     Located Candidate(std::size_t pos) const;
     void Append(std::uint32_t text, std::uint32_t begin, std::uint32_t length);
     void StoreCandidates();
+    // Reorder's work; `spent`, when given, is ordering.from, free to overwrite.
+    void Permute(const Ordering& ordering, Positions* spent);
     std::uint32_t TextIndex(const SharedText& text);
     std::uint32_t OwnText();
 

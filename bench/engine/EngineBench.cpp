@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -280,15 +282,45 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// Page faults (minor: memory touched for the first time) of this process so far.
+double PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
+// The page faults of a run after the first in the same process, as Enter
+// pressed again with the window's workspace: one run fills the workspace,
+// the next is counted.
+double FaultsOfNextRun(const Testing::BoundCase& c)
+{
+    Engine::Workspace kept;
+    double faults = 0;
+    for (int runs = 0; runs < 2; ++runs) {
+        auto run = std::make_unique<Testing::RecordingControls>(Testing::Logging::Off);
+        run->Data.text = c.data;
+        run->KWL.text = c.keyLength;
+        const double before = PageFaults();
+        Engine::AnalyzeReusing(run->controls(), kept);
+        faults = PageFaults() - before;
+    }
+    return faults;
+}
+
 // The largest data each bound accepts (tests/support/BoundCases), each
 // iteration on fresh controls: the time of one run, and its peak resident
 // growth ("grown", from just before the run) against the budget's estimate
 // of the same run ("estimate", Engine::PeakBytes of the sizes it listed).
+// "faults_first" counts the page faults of the timed run (the first of its
+// kind in the process), "faults_next" those of a run that reuses a
+// workspace, counted off the clock.
 void BM_Analyze_AtBound(benchmark::State& state)
 {
     const Testing::BoundCase c = Testing::JustInside().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(c.name);
     double grown = 0;
+    double faults = 0;
     Engine::RunSize size;
     for (auto _ : state) {
         state.PauseTiming();
@@ -297,9 +329,11 @@ void BM_Analyze_AtBound(benchmark::State& state)
         run->KWL.text = c.keyLength;
         ResetPeak();
         const double before = ReadResident().now;
+        const double faultsBefore = PageFaults();
         state.ResumeTiming();
         Engine::Analyze(run->controls());
         state.PauseTiming();
+        faults = std::max(faults, PageFaults() - faultsBefore);
         grown = std::max(grown, ReadResident().peak - before);
         std::unordered_set<std::u16string_view> pieces;
         for (std::size_t k = 0; k < run->KWDS.ListCount(); ++k)
@@ -312,6 +346,8 @@ void BM_Analyze_AtBound(benchmark::State& state)
     state.counters["grown"] = benchmark::Counter(grown, benchmark::Counter::kDefaults, benchmark::Counter::kIs1000);
     state.counters["estimate"] = benchmark::Counter(static_cast<double>(Engine::PeakBytes(size)),
                                                     benchmark::Counter::kDefaults, benchmark::Counter::kIs1000);
+    state.counters["faults_first"] = faults;
+    state.counters["faults_next"] = FaultsOfNextRun(c);
     state.counters["repeats"] = static_cast<double>(size.repeats);
     state.counters["return_keys"] = static_cast<double>(size.returnKeys);
 }

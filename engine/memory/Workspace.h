@@ -40,6 +40,9 @@ private:
     void* Take(std::size_t bytes) noexcept;
     // Keeps `block` idle; false when there is no room to note it.
     bool Keep(void* block, std::size_t bytes) noexcept;
+    // Frees the idle blocks smaller than `bytes` when they add up to at
+    // least `bytes`. Never throws.
+    void GiveBackSmallerThan(std::size_t bytes) noexcept;
     // After a run: gives back what a run of the usual size does not need.
     void EndRun() noexcept;
 
@@ -71,7 +74,8 @@ private:
 
 // A block of at least `bytes` for a large array: an idle one of the
 // workspace in use on this thread if one fits, else a fresh one (aligned to a
-// huge page, and asked to use huge pages). Throws std::bad_alloc.
+// huge page, and asked to use huge pages), after freeing the idle blocks too
+// small for it when they add up to as much. Throws std::bad_alloc.
 void* TakeBulkBlock(std::size_t bytes);
 // Gives back a block from TakeBulkBlock of the same `bytes`: kept idle by the
 // workspace in use, if any, else freed. Never throws.

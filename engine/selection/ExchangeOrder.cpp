@@ -1,7 +1,11 @@
 #include "engine/selection/ExchangeOrder.h"
 
+#include "engine/memory/BulkAllocator.h"
+#include "engine/selection/FreeSlots.h"
+
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -12,23 +16,15 @@ namespace Engine {
 
 namespace {
 
-// Counts over 0..size-1 with prefix sums and "k-th one" lookups.
+// Counts over 0..size-1 with prefix sums, for the arrivals by rank.
 class Fenwick {
 public:
-    explicit Fenwick(std::size_t size) { Resize(size); }
+    explicit Fenwick(std::size_t size) : tree_(size + 1, 0) {}
 
-    // Size slots, each holding one, built in linear time; keeps the memory.
-    void FillOnes(std::size_t size)
+    void AddOne(std::size_t slot)
     {
-        Resize(size);
-        for (std::size_t k = 1; k <= size; ++k)
-            tree_[k] = static_cast<std::uint32_t>(k & (~k + 1));
-    }
-    // A position and a signed step; the one caller names both.
-    void Add(std::size_t slot, std::int32_t delta)
-    {
-        for (std::size_t k = slot + 1; k <= size_; k += k & (~k + 1))
-            tree_[k] = static_cast<std::uint32_t>(static_cast<std::int64_t>(tree_[k]) + delta);
+        for (std::size_t k = slot + 1; k < tree_.size(); k += k & (~k + 1))
+            ++tree_[k];
     }
     // The sum over slots 0..slot-1.
     std::uint32_t Before(std::size_t slot) const
@@ -38,34 +34,8 @@ public:
             sum += tree_[k];
         return sum;
     }
-    // The slot holding the (rank+1)-th one; the ones must outnumber rank.
-    // The descent reads up to the next power of two, where the padding is
-    // never taken, so it needs no bound check and no branch.
-    std::size_t Find(std::uint32_t rank) const
-    {
-        std::size_t pos = 0;
-        for (std::size_t step = std::bit_floor(tree_.size() - 1); step > 0; step /= 2) {
-            const std::uint32_t below = tree_[pos + step];
-            // All ones when the rank lies past this node: a mask, which the
-            // compiler keeps as arithmetic where it turns a choice into a jump.
-            const std::uint32_t past = 0u - static_cast<std::uint32_t>(below <= rank);
-            pos += step & past;
-            rank -= below & past;
-        }
-        return pos;
-    }
 
 private:
-    // Slots 1..size hold the tree; the rest, up to a power of two, a value
-    // that Find never passes.
-    void Resize(std::size_t size)
-    {
-        size_ = size;
-        tree_.assign(std::bit_ceil(size + 1), std::numeric_limits<std::uint32_t>::max());
-        std::fill(tree_.begin(), tree_.begin() + static_cast<std::ptrdiff_t>(size + 1), 0u);
-    }
-
-    std::size_t size_ = 0;
     std::vector<std::uint32_t> tree_;
 };
 
@@ -86,90 +56,158 @@ struct Arrival {
     std::uint32_t insertedAt;
 };
 
-// Where a run of insertions leaves each entry.
+using Arrivals = std::vector<Arrival, UnsetBulkAllocator<Arrival>>;
+
+// Where a run of insertions leaves each entry: calls place(slot, entry) for
+// every entry of `inserted` (in insertion order), slot being where it ends in
+// the array. The leading insertions at the very end (before the queue first
+// turned) need no search: a queue that never turned costs one pass.
 class QueueReplay {
 public:
-    // Calls place(slot, entry) for every entry of `inserted` (in insertion
-    // order), slot being where it ends in the array.
     template <typename Visit>
     void Place(std::span<const Arrival> inserted, Visit place)
     {
         const std::size_t length = inserted.size();
-        if (length <= ShortQueue) {
-            // Moving up to a thousand entries up, a few kilobytes, costs less
-            // than the tree's descents, a chain of dependent loads each.
-            slots_.clear();
-            for (const Arrival& arrival : inserted)
-                slots_.insert(slots_.begin() + arrival.insertedAt, arrival.entry);
+        std::size_t appended = 0;
+        while (appended < length && inserted[appended].insertedAt == appended)
+            ++appended;
+        if (appended == length) {
             for (std::size_t slot = 0; slot < length; ++slot)
-                place(slot, slots_[slot]);
-            return;
-        }
-        // Latest insertion first: the insertion at index p takes the
-        // (p+1)-th array slot still free.
-        free_.FillOnes(length);
-        for (std::size_t t = length; t-- > 0;) {
-            const std::size_t slot = free_.Find(inserted[t].insertedAt);
-            free_.Add(slot, -1);
-            place(slot, inserted[t].entry);
+                place(slot, inserted[slot].entry);
+        } else if (length <= ShortQueue) {
+            Forward(inserted, appended);
+            for (std::size_t slot = 0; slot < length; ++slot)
+                place(slot, inserted[array_[low_ + slot]].entry);
+        } else {
+            // Latest insertion first, the one at index p takes the (p+1)-th
+            // slot still free; the leading appends take what is left, in order.
+            free_.Reset(length);
+            for (std::size_t t = length; t-- > appended;)
+                place(free_.TakeNth(inserted[t].insertedAt), inserted[t].entry);
+            std::size_t t = 0;
+            free_.ForEachFree([&](std::size_t slot) { place(slot, inserted[t++].entry); });
         }
     }
 
-    static constexpr std::size_t ShortQueue = 1024;
+    // Up to this length a queue is built forward, moving the shorter side of
+    // each insertion: a few kilobytes of 16-bit indices, which costs less
+    // than a search through the free slots.
+    static constexpr std::size_t ShortQueue = 4096;
 
 private:
-    std::vector<std::uint32_t> slots_;
-    Fenwick free_{0};
-};
-
-struct Ranks {
-    std::vector<std::uint32_t> of;  // of[i]: the rank of the key of the i-th arrival
-    std::size_t distinct = 0;       // how many distinct keys there are
-};
-
-// The rank of keys[arrival[i]] among the distinct keys, for each i. Keys
-// within a span of a few times their count (lengths, positions) are ranked
-// through a table, others by sorting.
-Ranks RanksOf(std::span<const std::uint64_t> keys, const std::vector<std::uint32_t>& arrival)
-{
-    const std::size_t n = keys.size();
-    Ranks ranks;
-    std::vector<std::uint32_t>& rankOf = ranks.of;
-    rankOf.resize(n);
-    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
-    const std::uint64_t span = *high - *low;
-    if (span <= 4 * static_cast<std::uint64_t>(n) + 1024) {
-        const std::uint64_t least = *low;
-        std::vector<std::uint32_t> rankOfValue(static_cast<std::size_t>(span) + 1, 0);
-        for (const std::uint64_t key : keys)
-            rankOfValue[static_cast<std::size_t>(key - least)] = 1;
-        std::uint32_t next = 0;
-        for (auto& slot : rankOfValue)
-            slot = slot != 0 ? next++ : next;
-        for (std::size_t i = 0; i < n; ++i)
-            rankOf[i] = rankOfValue[static_cast<std::size_t>(keys[arrival[i]] - least)];
-        ranks.distinct = next;
-        return ranks;
+    // Builds array_[low_, low_ + length) by making the insertions, each
+    // holding its index into `inserted`; the first `appended` go in as they are.
+    void Forward(std::span<const Arrival> inserted, std::size_t appended)
+    {
+        const std::size_t length = inserted.size();
+        array_.resize(2 * length + 1);
+        low_ = length;
+        std::uint16_t* slots = array_.data();
+        for (std::size_t t = 0; t < appended; ++t)
+            slots[low_ + t] = static_cast<std::uint16_t>(t);
+        for (std::size_t t = appended; t < length; ++t) {
+            const std::size_t at = inserted[t].insertedAt;
+            if (at < t - at) {
+                std::memmove(slots + low_ - 1, slots + low_, at * sizeof(std::uint16_t));
+                --low_;
+            } else {
+                std::memmove(slots + low_ + at + 1, slots + low_ + at, (t - at) * sizeof(std::uint16_t));
+            }
+            slots[low_ + at] = static_cast<std::uint16_t>(t);
+        }
     }
-    std::vector<std::uint64_t> distinct(keys.begin(), keys.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (std::size_t i = 0; i < n; ++i)
-        rankOf[i] = static_cast<std::uint32_t>(
-            std::lower_bound(distinct.begin(), distinct.end(), keys[arrival[i]]) - distinct.begin());
-    ranks.distinct = distinct.size();
-    return ranks;
-}
 
-}  // namespace
+    std::vector<std::uint16_t> array_;
+    std::size_t low_ = 0;
+    FreeSlots free_;
+};
 
-Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
+// The rank of each key among the distinct keys, by position. Keys within a
+// span of a few times their count (lengths, positions) are ranked through a
+// table read as the ranks are needed; others are sorted once.
+template <typename Keys>
+class Ranking {
+public:
+    using Key = typename Keys::Key;
+
+    explicit Ranking(const Keys& keys) : keys_(keys)
+    {
+        const std::size_t n = keys.size();
+        Key low = keys[0], high = keys[0];
+        for (std::size_t k = 1; k < n; ++k) {
+            low = std::min(low, keys[k]);
+            high = std::max(high, keys[k]);
+        }
+        const std::uint64_t span = std::uint64_t{high} - low;
+        least_ = low;
+        if (span <= 4 * static_cast<std::uint64_t>(n) + 1024) {
+            byValue_.assign(static_cast<std::size_t>(span) + 1, 0);
+            for (std::size_t k = 0; k < n; ++k)
+                byValue_[static_cast<std::size_t>(keys[k] - least_)] = 1;
+            std::uint32_t next = 0;
+            for (auto& slot : byValue_)
+                slot = slot != 0 ? next++ : next;
+            distinct_ = next;
+            return;
+        }
+        std::vector<Key, UnsetBulkAllocator<Key>> sorted(n);
+        for (std::size_t k = 0; k < n; ++k)
+            sorted[k] = keys[k];
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        byPosition_.resize(n);
+        for (std::size_t k = 0; k < n; ++k)
+            byPosition_[k] = static_cast<std::uint32_t>(std::lower_bound(sorted.begin(), sorted.end(), keys[k]) -
+                                                        sorted.begin());
+        distinct_ = sorted.size();
+    }
+
+    std::size_t Distinct() const { return distinct_; }
+    // The rank of keys[position].
+    std::uint32_t At(std::size_t position) const
+    {
+        return byPosition_.empty() ? byValue_[static_cast<std::size_t>(keys_[position] - least_)]
+                                   : byPosition_[position];
+    }
+
+private:
+    const Keys& keys_;
+    Key least_{};
+    std::vector<std::uint32_t> byValue_;
+    std::vector<std::uint32_t, UnsetBulkAllocator<std::uint32_t>> byPosition_;
+    std::size_t distinct_ = 0;
+};
+
+// Keys read in place: contiguous ones, or one field of larger records.
+template <typename Value>
+struct ContiguousKeys {
+    using Key = Value;
+    std::span<const Value> keys;
+    std::size_t size() const { return keys.size(); }
+    Value operator[](std::size_t k) const { return keys[k]; }
+};
+
+struct SpacedKeys {
+    using Key = std::uint32_t;
+    StridedKeys keys;
+    std::size_t size() const { return keys.count; }
+    std::uint32_t operator[](std::size_t k) const
+    {
+        std::uint32_t key;
+        std::memcpy(&key, keys.records + k * keys.stride, sizeof key);
+        return key;
+    }
+};
+
+template <typename Keys>
+Ordering Order(const Keys& keys)
 {
     // Pass 0 exchanges entry 0 with each strict running maximum; every later
     // pass i takes the entry then at position i into the sorted prefix, where
     // each run of equal keys behaves as a queue: an arrival with a smaller key
-    // moves its front to its back, one with its own key joins the back. So the
-    // outcome follows from the arrivals alone, without moving any entry.
+    // moves its front to its back (one exchange with each greater key
+    // present), one with its own key joins the back. So the outcome follows
+    // from the arrivals alone, without moving any entry.
     const std::size_t n = keys.size();
     Ordering ordering;
     ordering.from.resize(n);
@@ -177,7 +215,7 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
         return ordering;
 
     // The order in which entries enter the prefix: position i after pass 0.
-    std::vector<std::uint32_t>& arrival = ordering.from;
+    Positions& arrival = ordering.from;
     for (std::size_t k = 0; k < n; ++k)
         arrival[k] = static_cast<std::uint32_t>(k);
     for (std::size_t j = 1; j < n; ++j)
@@ -186,15 +224,13 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
             ++ordering.exchanges;
         }
 
-    // Keys by rank among the distinct keys.
-    Ranks ranked = RanksOf(keys, arrival);
-    const std::size_t ranks = ranked.distinct;
-    std::vector<std::uint32_t>& rankOf = ranked.of;
+    const Ranking<Keys> ranking(keys);
+    const std::size_t ranks = ranking.Distinct();
 
     // Where each key's run begins in the end, from how many entries hold it.
     std::vector<std::uint32_t> runStart(ranks + 1, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        ++runStart[rankOf[i] + 1];
+    for (std::size_t k = 0; k < n; ++k)
+        ++runStart[ranking.At(k) + 1];
     for (std::size_t r = 0; r < ranks; ++r)
         runStart[r + 1] += runStart[r];
 
@@ -207,34 +243,39 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
         std::uint32_t smallerSeen = 0;  // smaller arrivals before the last append
     };
     std::vector<Queue> queues(ranks);
-    std::vector<Arrival> grouped(n);
-    Fenwick present(ranks);  // one per key already in the prefix
-    Fenwick arrived(ranks);  // one per arrival so far, by key
-    std::uint32_t presentKeys = 0;
+    Arrivals grouped(n);
+    Fenwick arrived(ranks);  // arrivals so far, by rank
+    // An arrival is exchanged once with every greater key already present:
+    // summed by key, each key q meets every smaller arrival after its own
+    // first, which is all of them (runStart[q]) less those before it.
+    std::uint64_t smallerBeforeFirsts = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t rank = rankOf[i];
+        const std::uint32_t entry = arrival[i];
+        const std::uint32_t rank = ranking.At(entry);
         Queue& queue = queues[rank];
-        // Every greater key present hands its front on: one exchange each.
-        ordering.exchanges += presentKeys - present.Before(rank + 1);
         const std::uint32_t smaller = arrived.Before(rank);
-        if (queue.length == 0) {
-            present.Add(rank, 1);
-            ++presentKeys;
-        } else {
+        // Without turns the head stays where it is, at the array's end for a
+        // queue that never turned: its replay then needs no search.
+        if (queue.length == 0)
+            smallerBeforeFirsts += smaller;
+        else if (smaller != queue.smallerSeen)
             queue.head = Turned(queue.head, smaller - queue.smallerSeen, queue.length);
-        }
         // Joining the back is an insertion just before the front.
-        grouped[runStart[rank] + queue.length] = {arrival[i], queue.head};
+        grouped[runStart[rank] + queue.length] = {entry, queue.head};
         ++queue.head;
         ++queue.length;
         queue.smallerSeen = smaller;
-        arrived.Add(rank, 1);
+        arrived.AddOne(rank);
     }
-    rankOf = {};
+    for (std::size_t r = 0; r < ranks; ++r)
+        ordering.exchanges += runStart[r];
+    ordering.exchanges -= smallerBeforeFirsts;
 
     // Each run, from the insertions into it; the turns after the last
-    // append, all the smaller arrivals since, then say which slot is the front.
-    std::vector<std::uint32_t> from(n);
+    // append, all the smaller arrivals since, then say which slot is the
+    // front. The arrivals are all in `grouped` now, so the ordering is
+    // written over them.
+    Positions& from = ordering.from;
     QueueReplay replay;
     for (std::size_t r = 0; r < ranks; ++r) {
         const Queue& queue = queues[r];
@@ -247,8 +288,24 @@ Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
             from[start + place] = entry;
         });
     }
-    ordering.from = std::move(from);
     return ordering;
+}
+
+}  // namespace
+
+Ordering OrderByExchanges(std::span<const std::uint64_t> keys)
+{
+    return Order(ContiguousKeys<std::uint64_t>{keys});
+}
+
+Ordering OrderByExchanges(std::span<const std::uint32_t> keys)
+{
+    return Order(ContiguousKeys<std::uint32_t>{keys});
+}
+
+Ordering OrderByExchanges(StridedKeys keys)
+{
+    return Order(SpacedKeys{keys});
 }
 
 void OrderByKeys(ResultList& list, std::span<const std::uint64_t> keys, Marks marks)

@@ -18,6 +18,19 @@ namespace Engine {
 // span of 4n + 1024 (lengths and positions do) or O(n log n) otherwise.
 // Throws only std::bad_alloc.
 Ordering OrderByExchanges(std::span<const std::uint64_t> keys);
+// The same for keys that fit 32 bits (lengths, positions), at half the memory.
+Ordering OrderByExchanges(std::span<const std::uint32_t> keys);
+
+// Keys that are one 32-bit field of larger records, read where they lie:
+// `count` keys, the k-th at byte k * stride of `records` (the field's
+// offset included).
+struct StridedKeys {
+    const unsigned char* records = nullptr;
+    std::size_t count = 0;
+    std::size_t stride = sizeof(std::uint32_t);
+};
+// The same for such keys.
+Ordering OrderByExchanges(StridedKeys keys);
 
 // Whether an ordering marks entry i as its pass i begins.
 enum class Marks { None, EachPass };

@@ -107,6 +107,51 @@ TEST(Decisions, ListsGrowPast32767Entries)
     EXPECT_EQ(run.Excep.text, std::u16string(512, u'*') + u"!");
 }
 
+// Lists that no one observes are written without the steps only an
+// observer could see; they must end exactly as observed ones do: the same
+// entries, selections and texts.
+TEST(Decisions, UnobservedListsEndAsObservedOnes)
+{
+    struct Case {
+        const char* name;
+        std::u16string data, keyLength;
+    };
+    std::u16string doubled;
+    for (int copy = 0; copy < 2; ++copy)
+        for (char16_t code = 0x100; code < 0x100 + 60; ++code)
+            doubled += code;
+    const Case cases[] = {
+        {"starting texts", u"Bold__ Link__ Italic Link__ Italic Link__ Italic Underl Bold__", u"6"},
+        {"doubled codes", doubled, u"1"},
+        {"stars", std::u16string(40, u'*'), u"1"},
+        {"nothing repeats", u"abcdefgh", u"1"},
+        {"one code", u"ab", u"2"},
+        {"key length not whole", u"abababcabab", u"1.5"},
+        {"no candidate", u"abc", u"0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingControls observed(Logging::On), unobserved(Logging::Off);
+        // A run before, so that each list also holds what a run leaves.
+        observed.Analyze(u"xyxy", u"1");
+        unobserved.Analyze(u"xyxy", u"1");
+        observed.Analyze(c.data, c.keyLength);
+        unobserved.Analyze(c.data, c.keyLength);
+        const std::pair<const Engine::ResultList*, const Engine::ResultList*> lists[] = {
+            {&observed.Patterns, &unobserved.Patterns},
+            {&observed.RpPatterns, &unobserved.RpPatterns},
+            {&observed.Use, &unobserved.Use},
+            {&observed.KWDS, &unobserved.KWDS},
+        };
+        for (const auto& [seen, unseen] : lists) {
+            EXPECT_EQ(RecordingControls::Entries(*unseen), RecordingControls::Entries(*seen));
+            EXPECT_EQ(unseen->SelectedIndex(), seen->SelectedIndex());
+        }
+        EXPECT_EQ(unobserved.Excep.text, observed.Excep.text);
+        EXPECT_EQ(unobserved.RKeys.text, observed.RKeys.text);
+    }
+}
+
 TEST(Decisions, DataBeyondTheLimitStopsBeforeChangingAnything)
 {
     struct Case {

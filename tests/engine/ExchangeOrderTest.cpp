@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -262,4 +264,138 @@ TEST(OrderByExchanges, CountsBeyondThirtyTwoBits)
     ASSERT_EQ(ordering.from.size(), n);
     for (std::size_t k = 0; k < n; ++k)
         ASSERT_EQ(ordering.from[k], n - 1 - k) << "position " << k;
+}
+
+namespace {
+
+// A key beside another field, as a run keeps a pattern's length beside
+// where it begins, for the keys read in place.
+struct Record {
+    std::uint32_t other;
+    std::uint32_t key;
+};
+
+// The ordering of `keys` through each way of giving them: 64-bit, 32-bit,
+// and as a field of records; all must agree.
+struct ThreeWays {
+    Engine::Ordering wide, narrow, strided;
+};
+
+ThreeWays OrderThreeWays(const std::vector<std::uint64_t>& keys)
+{
+    std::vector<std::uint32_t> narrow(keys.begin(), keys.end());
+    std::vector<Record> records;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        records.push_back({static_cast<std::uint32_t>(k * 7919), static_cast<std::uint32_t>(keys[k])});
+    const auto* bytes = reinterpret_cast<const unsigned char*>(records.data());
+    return {Engine::OrderByExchanges(keys), Engine::OrderByExchanges(std::span<const std::uint32_t>(narrow)),
+            Engine::OrderByExchanges(Engine::StridedKeys{bytes + offsetof(Record, key), records.size(), sizeof(Record)})};
+}
+
+// `count` arrivals of key 1, with a key 0 after every `every`-th (0: none),
+// so that the run of ones turns (or never does) as it grows.
+std::vector<std::uint64_t> TurningQueue(std::size_t count, std::size_t every)
+{
+    std::vector<std::uint64_t> keys;
+    for (std::size_t t = 0; t < count; ++t) {
+        keys.push_back(1);
+        if (every > 0 && t % every == 0)
+            keys.push_back(0);
+    }
+    return keys;
+}
+
+}  // namespace
+
+// Queues either side of where they stop being built forward and are placed
+// by searching free slots (4,096 entries), queues that never turn, and the
+// shapes of the bounds, in all three widths against the literal loops.
+TEST(OrderByExchanges, EveryKeyWidthAgreesWithTheLiteralLoops)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> keys;
+    };
+    std::vector<std::uint64_t> blocks;  // lengths 1..n-s for each start s, as doubled codes give them
+    for (std::uint64_t s = 0; s < 120; ++s)
+        for (std::uint64_t length = 1; length <= 120 - s; ++length)
+            blocks.push_back(length);
+    std::vector<std::uint64_t> reversedBlocks(blocks.rbegin(), blocks.rend());
+    std::vector<std::uint64_t> pairs;  // two keys taking turns
+    for (std::size_t k = 0; k < 5000; ++k)
+        pairs.push_back(k % 2 == 0 ? 5 : 3);
+    const Case cases[] = {
+        {"a queue of 4,095 that turns", TurningQueue(4095, 3)},
+        {"a queue of 4,096 that turns", TurningQueue(4096, 3)},
+        {"a queue of 4,097 that turns", TurningQueue(4097, 3)},
+        {"a queue of 6,000 that turns once", TurningQueue(6000, 5999)},
+        {"a queue of 6,000 turning after each", TurningQueue(6000, 1)},
+        {"a queue of 5,000 that never turns", TurningQueue(5000, 0)},
+        {"two keys taking turns", pairs},
+        {"lengths of doubled codes", blocks},
+        {"the same reversed", reversedBlocks},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Engine::Ordering expected = LiteralOrdering(c.keys);
+        const ThreeWays ways = OrderThreeWays(c.keys);
+        EXPECT_EQ(ways.wide.exchanges, expected.exchanges);
+        EXPECT_EQ(ways.wide.from, expected.from);
+        EXPECT_EQ(ways.narrow.exchanges, expected.exchanges);
+        EXPECT_EQ(ways.narrow.from, expected.from);
+        EXPECT_EQ(ways.strided.exchanges, expected.exchanges);
+        EXPECT_EQ(ways.strided.from, expected.from);
+    }
+}
+
+// Sizes the bounds reach, beyond the literal loops: every width agrees, the
+// entries end sorted by key, each exactly once, and where the outcome is
+// known in closed form it is that.
+TEST(OrderByExchanges, LargestShapesAgreeAcrossWidths)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> keys;
+        bool identity;  // nothing moves and nothing is exchanged
+    };
+    std::vector<std::uint64_t> blocks;
+    for (std::uint64_t s = 0; s < 1500; ++s)
+        for (std::uint64_t length = 1; length <= 1500 - s; ++length)
+            blocks.push_back(length);
+    std::vector<std::uint64_t> random(1'000'000);
+    std::mt19937_64 generator(20261213);
+    for (auto& key : random)
+        key = generator() % 3000;
+    const Case cases[] = {
+        {"1.1 million lengths of doubled codes", blocks, false},
+        {"2 million equal keys", std::vector<std::uint64_t>(2'000'000, 1), true},
+        {"a million keys of 3,000 values", random, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ThreeWays ways = OrderThreeWays(c.keys);
+        EXPECT_EQ(ways.narrow.exchanges, ways.wide.exchanges);
+        EXPECT_EQ(ways.strided.exchanges, ways.wide.exchanges);
+        ASSERT_TRUE(ways.narrow.from == ways.wide.from);
+        ASSERT_TRUE(ways.strided.from == ways.wide.from);
+        const auto& from = ways.wide.from;
+        ASSERT_EQ(from.size(), c.keys.size());
+        std::vector<bool> taken(from.size(), false);
+        for (std::size_t k = 0; k < from.size(); ++k) {
+            ASSERT_LT(from[k], from.size());
+            ASSERT_FALSE(taken[from[k]]) << "entry " << from[k] << " placed twice";
+            taken[from[k]] = true;
+            if (k > 0) {
+                ASSERT_LE(c.keys[from[k - 1]], c.keys[from[k]]) << "position " << k;
+            }
+            if (c.identity) {
+                ASSERT_EQ(from[k], k);
+            }
+        }
+        if (c.identity) {
+            EXPECT_EQ(ways.wide.exchanges, 0u);
+        } else {
+            EXPECT_GT(ways.wide.exchanges, 0u);
+        }
+    }
 }

@@ -203,6 +203,85 @@ TEST(ResultList, ReorderMovesEveryEntryAtOnce)
     EXPECT_EQ(events.lines, std::vector<std::string>{"reorder 5"});
 }
 
+// Reorder taking its ordering to spend (its positions become working space)
+// must leave what Reorder leaves with the ordering kept: the entries, where
+// they lie, and the notifications. Lists of one text, of several (copies and
+// stretches mixed), and of candidates with a written entry.
+TEST(ResultList, ReorderSpendingItsOrderingGivesWhatReorderGives)
+{
+    const std::u16string data = u"abcabcab!";
+    const auto text = std::make_shared<const std::u16string>(data);
+    const auto other = std::make_shared<const std::u16string>(u"xyz");
+    enum class Shape { OneText, SeveralTexts, Candidates };
+    struct Case {
+        const char* name;
+        Shape shape;
+        std::vector<std::uint32_t> from;  // empty: reversed
+        std::uint64_t exchanges;
+    };
+    const Case cases[] = {
+        {"one text, reversed", Shape::OneText, {}, 7},
+        {"one text, rotated", Shape::OneText, {1, 2, 3, 4, 5, 0}, 5},
+        {"one text, nothing moves but exchanges", Shape::OneText, {0, 1, 2, 3, 4, 5}, 2},
+        {"several texts, reversed", Shape::SeveralTexts, {}, 3},
+        {"several texts, two swapped", Shape::SeveralTexts, {0, 4, 2, 3, 1, 5}, 1},
+        {"candidates, reversed", Shape::Candidates, {}, 11},
+    };
+    auto make = [&](ResultList& list, Shape shape) {
+        switch (shape) {
+        case Shape::OneText:
+            for (std::size_t k = 0; k < 6; ++k)
+                list.AddItem(text, k, 1 + k % 3);
+            break;
+        case Shape::SeveralTexts:
+            list.AddItem(u"own");
+            list.AddItem(text, 2, 3);
+            list.AddItem(other, 0, 2);
+            list.AddItem(u"copy");
+            list.AddItem(text, 0, 1);
+            list.AddItem(other, 1, 2);
+            break;
+        case Shape::Candidates:
+            list.SetCandidates(text, GridOf(data, 2));
+            list.SetList(1, u"written");
+            break;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultList kept, spent;
+        make(kept, c.shape);
+        make(spent, c.shape);
+        const Strings before = Entries(kept);
+        Engine::Ordering ordering;
+        if (c.from.empty()) {
+            for (std::size_t k = before.size(); k-- > 0;)
+                ordering.from.push_back(static_cast<std::uint32_t>(k));
+        } else {
+            ordering.from.assign(c.from.begin(), c.from.end());
+        }
+        ordering.exchanges = c.exchanges;
+        Strings expected;
+        for (const std::uint32_t source : ordering.from)
+            expected.push_back(before[source]);
+
+        Events keptEvents, spentEvents;
+        const auto keptSubscription = kept.Subscribe(keptEvents);
+        const auto spentSubscription = spent.Subscribe(spentEvents);
+        kept.Reorder(ordering);
+        Engine::Ordering spending = ordering;
+        spent.Reorder(std::move(spending));
+        EXPECT_EQ(Entries(kept), expected);
+        EXPECT_EQ(Entries(spent), expected);
+        EXPECT_EQ(keptEvents.lines, std::vector<std::string>{"reorder " + std::to_string(c.exchanges)});
+        EXPECT_EQ(spentEvents.lines, keptEvents.lines);
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(spent.At(k).Within(*text), kept.At(k).Within(*text)) << "entry " << k;
+            EXPECT_EQ(spent.At(k).begin, kept.At(k).begin) << "entry " << k;
+        }
+    }
+}
+
 TEST(ResultList, OrderingsThatAreNoPermutationAreRefused)
 {
     struct Case {
@@ -221,7 +300,8 @@ TEST(ResultList, OrderingsThatAreNoPermutationAreRefused)
         Fill(list, {u"a", u"b", u"c"});
         Events events;
         const auto subscription = list.Subscribe(events);
-        EXPECT_THROW(list.Reorder({c.from, 1}), std::invalid_argument);
+        const Engine::Ordering ordering{{c.from.begin(), c.from.end()}, 1};
+        EXPECT_THROW(list.Reorder(ordering), std::invalid_argument);
         EXPECT_EQ(Entries(list), (Strings{u"a", u"b", u"c"}));
         EXPECT_TRUE(events.lines.empty());
     }

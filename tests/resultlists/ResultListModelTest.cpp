@@ -79,7 +79,7 @@ void ResultListModelTest::publishes_data()
         return Step([pos, item](Engine::ResultList& l) { l.SetList(pos, item); });
     };
     const auto reorder = [](std::vector<std::uint32_t> from) {
-        return Step([from](Engine::ResultList& l) { l.Reorder({from, 1}); });
+        return Step([from](Engine::ResultList& l) { l.Reorder({{from.begin(), from.end()}, 1}); });
     };
     const Step clear = [](Engine::ResultList& l) { l.Clear(); };
     const Step publish;
