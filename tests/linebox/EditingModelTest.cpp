@@ -33,7 +33,7 @@ namespace {
 // counting the failing one.
 long failAt = 0;
 
-bool Fails()
+[[maybe_unused]] bool Fails()
 {
     return failAt > 0 && --failAt == 0;
 }
@@ -74,7 +74,7 @@ using Edit = std::function<void(EditingModel&)>;
 
 // All that can be seen of a model: its text, cursor and anchor, and what
 // taking back every step and putting every step back shows on the way.
-QStringList Seen(EditingModel model)
+[[maybe_unused]] QStringList Seen(EditingModel model)
 {
     QStringList seen;
     const auto look = [&] {
