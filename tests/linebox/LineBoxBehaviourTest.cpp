@@ -5,6 +5,7 @@
 
 #include "linebox/AccessibilityEvents.h"
 #include "linebox/LineBox.h"
+#include "ScriptRuns.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -41,14 +42,6 @@ struct ShownBox {
     }
     LineBox box;
 };
-
-QString Hebrew(int letters)
-{
-    QString run;
-    for (int k = 0; k < letters; ++k)
-        run += QChar(0x05D0 + k % 27);
-    return run;
-}
 
 }  // namespace
 
@@ -229,11 +222,11 @@ void LineBoxBehaviourTest::cursorStaysInSightThroughMixedDirections_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("Latin with a 120-letter Hebrew run")
-        << QStringLiteral("Latin text before ") + Hebrew(120) + QStringLiteral(" and Latin after the run");
-    QString digits = Hebrew(20) + QStringLiteral(" ");
+        << QStringLiteral("Latin text before ") + HebrewRun(120) + QStringLiteral(" and Latin after the run");
+    QString digits = HebrewRun(20) + QStringLiteral(" ");
     for (int k = 0; k < 120; ++k)
         digits += QChar(u'0' + k % 10);
-    QTest::newRow("Hebrew with a run of digits") << digits + QStringLiteral(" ") + Hebrew(20);
+    QTest::newRow("Hebrew with a run of digits") << digits + QStringLiteral(" ") + HebrewRun(20);
 }
 
 // Moving the cursor through every position of a text whose directions mix,

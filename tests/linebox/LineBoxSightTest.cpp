@@ -5,28 +5,13 @@
 
 #include "linebox/LineBox.h"
 #include "linebox/TextSteps.h"
+#include "ScriptRuns.h"
 
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTest>
 
 namespace {
-
-QString HebrewRun(int letters)
-{
-    QString run;
-    for (int k = 0; k < letters; ++k)
-        run += QChar(0x05d0 + k % 27);
-    return run;
-}
-
-QString ArabicRun(int letters)
-{
-    QString run;
-    for (int k = 0; k < letters; ++k)
-        run += QChar(0x0628 + k % 20);
-    return run;
-}
 
 // A box of `width` pixels, shown, with the focus.
 struct Shown {
