@@ -453,8 +453,8 @@ void FileActionsTest::dialogAtTheBoundOfTheLists()
 {
     // The candidates of 65,535 codes of one letter: 2,147,450,880 entries,
     // listed as a run lists them, whose lengths add up to n(n+1)(n+2)/6.
-    const std::uint64_t n = 65'535;
-    ShownWindow shown([n](const Engine::Controls& controls) {
+    constexpr std::uint64_t n = 65'535;
+    ShownWindow shown([](const Engine::Controls& controls) {
         const auto prepared = std::make_shared<const std::u16string>(std::u16string(n, u'a') + u"!");
         controls.Patterns.SetCandidates(prepared, std::make_shared<const Engine::CandidateGrid>(
                                                       Engine::MakeCandidateGrid(prepared->size(), 1.0)));
