@@ -1,7 +1,8 @@
 // What the oracle test cannot compare with a line edit: what assistive
 // technology and input methods are told, the shortcuts a read-only box leaves
 // to its window, the cursor kept in sight through mixed-direction text, and
-// the undo history's size as the window reads it.
+// the undo history's size as the window reads it, and what focus leaving
+// for each reason does to a selection.
 
 #include "linebox/AccessibilityEvents.h"
 #include "linebox/LineBox.h"
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 
 #include <vector>
@@ -60,6 +62,8 @@ private slots:
     void cursorStaysInSightThroughMixedDirections_data();
     void cursorStaysInSightThroughMixedDirections();
     void undoHistorySizeIsKnown();
+    void focusLeavingDeselectsAsALineEdit_data();
+    void focusLeavingDeselectsAsALineEdit();
 };
 
 void LineBoxBehaviourTest::caretMoveIsToldWhenASelectionEnds_data()
@@ -268,4 +272,38 @@ void LineBoxBehaviourTest::undoHistorySizeIsKnown()
 }
 
 QTEST_MAIN(LineBoxBehaviourTest)
+void LineBoxBehaviourTest::focusLeavingDeselectsAsALineEdit_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("Tab to another control") << int(Qt::TabFocusReason) << false;
+    QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason) << false;
+    QTest::newRow("a click elsewhere") << int(Qt::MouseFocusReason) << false;
+    QTest::newRow("a shortcut such as Alt+K") << int(Qt::ShortcutFocusReason) << false;
+    QTest::newRow("setFocus() on another control") << int(Qt::OtherFocusReason) << false;
+    QTest::newRow("the window deactivated") << int(Qt::ActiveWindowFocusReason) << true;
+    QTest::newRow("a popup such as the context menu") << int(Qt::PopupFocusReason) << true;
+}
+
+// Focus that moves to another control deselects, as in a line edit; focus
+// that leaves with the window or for a popup keeps the selection. Both
+// widgets get the same focus-out event and must agree.
+void LineBoxBehaviourTest::focusLeavingDeselectsAsALineEdit()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, kept);
+    ShownBox shown;
+    QLineEdit edit;
+    shown.box.setText(QStringLiteral("abc def"));
+    shown.box.selectAll();
+    edit.setText(QStringLiteral("abc def"));
+    edit.selectAll();
+    for (QWidget* widget : {static_cast<QWidget*>(&shown.box), static_cast<QWidget*>(&edit)}) {
+        QFocusEvent out(QEvent::FocusOut, static_cast<Qt::FocusReason>(reason));
+        QCoreApplication::sendEvent(widget, &out);
+    }
+    QCOMPARE(edit.hasSelectedText(), kept);
+    QCOMPARE(shown.box.hasSelectedText(), kept);
+}
+
 #include "LineBoxBehaviourTest.moc"
