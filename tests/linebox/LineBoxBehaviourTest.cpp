@@ -1,6 +1,6 @@
 // What the oracle test cannot compare with a line edit: what assistive
 // technology and input methods are told, the shortcuts a read-only box leaves
-// to its window, the cursor kept in sight through mixed-direction text, and
+// to its window, the cursor kept in sight through mixed-direction text,
 // the undo history's size as the window reads it, and what focus leaving
 // for each reason does to a selection.
 
